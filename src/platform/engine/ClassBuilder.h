@@ -14,9 +14,11 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/engine/ClassDesc.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Types.h"
 
 namespace platform::engine {
@@ -179,6 +181,7 @@ class ClassBuilder {
     d_.cppType = &typeid(C);
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
       d_.createDefault = [] { return Ref<Object>(new C()); };
+    if constexpr (std::is_base_of_v<Component, C>) d_.eventMask = eventMaskOf<C>();
   }
 
   template <class B>

@@ -52,6 +52,23 @@ const char* kindName(Kind k) {
   return "?";
 }
 
+std::string TypeDesc::displayName() const {
+  switch (kind) {
+    case Kind::Object:
+      return cls() ? cls()->fullName : "object";
+    case Kind::List:
+      return "List<" + element->displayName() + ">";
+    case Kind::Array:
+      return element->displayName() + "[]";
+    case Kind::Map:
+      return "Map<" + key->displayName() + "," + element->displayName() + ">";
+    case Kind::Enum:
+      return enumDesc ? enumDesc->fullName : "enumeration";
+    default:
+      return name.empty() ? kindName(kind) : name;
+  }
+}
+
 std::optional<int32_t> EnumDesc::valueOf(std::string_view n) const {
   for (const auto& [name, value] : values)
     if (name == n) return value;

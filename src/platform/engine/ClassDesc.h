@@ -102,6 +102,7 @@ struct ClassDesc {
   std::vector<PropertyDesc> properties;
   std::vector<OperationDesc> operations;
   const void* cppType = nullptr;  // identity of the C++ type, for checked downcasts
+  uint32_t eventMask = 0;         // components: the per-frame phases the class overrides
 
   bool derivesFrom(const ClassDesc& other) const {
     for (const ClassDesc* c = this; c; c = c->base)

@@ -72,7 +72,7 @@ struct MapOps {
 
 struct TypeDesc {
   Kind kind = Kind::Void;
-  std::string name;  // for messages: "int32", "List<Spinora.Symbol>"
+  std::string name;  // value types only; use displayName() in messages
   size_t size = 0;
   bool nullable = false;  // a none value is accepted (optional texts)
 
@@ -93,6 +93,9 @@ struct TypeDesc {
   std::vector<const TypeDesc*> params;  // Callback: parameter types
 
   const ClassDesc* cls() const { return objectClass ? objectClass() : nullptr; }
+  // "int32", "Spinora.Symbol", "List<Spinora.Symbol>"; computed on demand because class
+  // descriptions may still be under construction when a TypeDesc is made.
+  std::string displayName() const;
 };
 
 // The description of a C++ type; specialised below and by the binding layer for its own types.

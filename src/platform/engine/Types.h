@@ -125,7 +125,6 @@ struct TypeOf<Ref<T>> {
     static const TypeDesc t = [] {
       auto d = detail::valueType<Ref<T>>(Kind::Object, "");
       d.objectClass = [] { return &T::staticClass(); };
-      d.name = T::staticClass().fullName;
       d.nullable = true;
       d.getObject = [](const void* at) -> Object* { return static_cast<const Ref<T>*>(at)->get(); };
       d.setObject = [](void* at, Object* v) {
@@ -156,7 +155,7 @@ template <class T>
 struct TypeOf<std::vector<T>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<std::vector<T>>(Kind::List, "List<" + typeOf<T>().name + ">");
+      auto d = detail::valueType<std::vector<T>>(Kind::List, "");
       d.element = &typeOf<T>();
       d.list = detail::listOps<std::vector<T>>();
       return d;
@@ -169,7 +168,7 @@ template <class T>
 struct TypeOf<Array<T>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<Array<T>>(Kind::Array, typeOf<T>().name + "[]");
+      auto d = detail::valueType<Array<T>>(Kind::Array, "");
       d.element = &typeOf<T>();
       d.list = detail::listOps<Array<T>>();
       return d;
@@ -183,8 +182,7 @@ const TypeDesc& mapTypeOf() {
   static const TypeDesc t = [] {
     using K = typename M::key_type;
     using V = typename M::mapped_type;
-    auto d =
-        detail::valueType<M>(Kind::Map, "Map<" + typeOf<K>().name + "," + typeOf<V>().name + ">");
+    auto d = detail::valueType<M>(Kind::Map, "");
     d.key = &typeOf<K>();
     d.element = &typeOf<V>();
     d.map = detail::mapOps<M>();

@@ -1,0 +1,223 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+
+namespace platform::engine {
+
+SceneObject* findChildPath(const std::vector<Ref<SceneObject>>& children, std::string_view path);
+
+Transform::Transform() = default;
+
+Vector3 Transform::localEulerAngles() const {
+  return quaternionToEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(Vector3 degrees) {
+  localRotation_ = eulerToQuaternion(degrees);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
+
+Vector3 Transform::transformPoint(Vector3 local) const {
+  return Vector3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+  return Vector3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quaternion world) {
+  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+Vector3 Transform::eulerAngles() const {
+  return quaternionToEuler(rotation());
+}
+void Transform::setEulerAngles(Vector3 degrees) {
+  setRotation(eulerToQuaternion(degrees));
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+std::vector<Ref<SceneObject>>* Transform::siblings() const {
+  if (parent_) return &parent_->children_;
+  Scene* scene = sceneObject() ? sceneObject()->scene() : nullptr;
+  return scene ? &scene->roots_ : nullptr;
+}
+
+void Transform::detachFromSiblings() {
+  if (auto* list = siblings()) {
+    auto it = std::find_if(list->begin(), list->end(),
+                           [this](const Ref<SceneObject>& o) { return o.get() == sceneObject(); });
+    if (it != list->end()) list->erase(it);
+  }
+  parent_ = nullptr;
+}
+
+bool Transform::isChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+void Transform::setParent(Transform* newParent, bool keepWorld) {
+  SceneObject* self = sceneObject();
+  if (!self || self->destroyed()) throw std::logic_error("SetParent on a destroyed object");
+  if (newParent == parent_) return;
+  if (newParent && newParent->isChildOf(this))
+    throw std::invalid_argument("cannot move '" + self->name() + "' below itself");
+  if (newParent && (!newParent->sceneObject() || newParent->sceneObject()->destroyed()))
+    throw std::invalid_argument("cannot move '" + self->name() + "' below a destroyed object");
+  Scene* newScene = newParent ? newParent->sceneObject()->scene() : self->scene();
+  if (self->scene() && !newScene)
+    throw std::invalid_argument("cannot move scene object '" + self->name() + "' into a template");
+
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  Ref<SceneObject> keep(self);
+  detachFromSiblings();
+  parent_ = newParent;
+  if (newParent)
+    newParent->children_.push_back(keep);
+  else if (newScene)
+    newScene->roots_.push_back(keep);
+  if (keepWorld) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+    const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1, 1, 1);
+    localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                          parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                          parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+  }
+  if (newScene != self->scene()) self->setScene(newScene);
+  self->refreshActivation();
+}
+
+Transform* Transform::getChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return &children_[static_cast<size_t>(index)]->transform();
+}
+
+Transform* Transform::find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  SceneObject* found = findChildPath(children_, path);
+  return found ? &found->transform() : nullptr;
+}
+
+int Transform::siblingIndex() const {
+  const auto* list = siblings();
+  if (!list) return 0;
+  for (size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].get() == sceneObject()) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::setSiblingIndex(int index) {
+  auto* list = siblings();
+  if (!list) return;
+  const int from = siblingIndex();
+  const int last = static_cast<int>(list->size()) - 1;
+  const int to = std::clamp(index, 0, last);
+  if (from == to) return;
+  Ref<SceneObject> keep = (*list)[static_cast<size_t>(from)];
+  list->erase(list->begin() + from);
+  list->insert(list->begin() + to, keep);
+}
+
+void Transform::setAsLastSibling() {
+  setSiblingIndex(1 << 30);
+}
+void Transform::setAsFirstSibling() {
+  setSiblingIndex(0);
+}
+
+Rect RectTransform::rect() const {
+  return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
+}
+
+void RectTransform::getWorldCorners(Vector3 out[4]) const {
+  const Rect r = rect();
+  const glm::mat4 m = localToWorldMatrix();
+  const Vector3 local[4] = {
+      {r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}};
+  for (int i = 0; i < 4; ++i) out[i] = Vector3(m * glm::vec4(local[i], 1.0f));
+}
+
+std::vector<Vector3> RectTransform::worldCorners() const {
+  Vector3 c[4];
+  getWorldCorners(c);
+  return {c[0], c[1], c[2], c[3]};
+}
+
+}  // namespace platform::engine
+
+#include "platform/engine/ClassBuilder.h"
+
+namespace platform::engine {
+
+const ClassDesc& Transform::staticClass() {
+  static const ClassDesc d =
+      ClassBuilder<Transform>("Engine.Transform")
+          .base<Component>()
+          .noDefault()
+          .property<&Transform::localPosition, &Transform::setLocalPosition>("localPosition")
+          .property<&Transform::position, &Transform::setPosition>("position")
+          .property<&Transform::localRotation, &Transform::setLocalRotation>("localRotation")
+          .property<&Transform::rotation, &Transform::setRotation>("rotation")
+          .property<&Transform::localEulerAngles, &Transform::setLocalEulerAngles>(
+              "localEulerAngles")
+          .property<&Transform::eulerAngles, &Transform::setEulerAngles>("eulerAngles")
+          .property<&Transform::localScale, &Transform::setLocalScale>("localScale")
+          .property<&Transform::lossyScale, nullptr>("lossyScale")
+          .property<&Transform::childCount, nullptr>("childCount")
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(Transform);
+
+const ClassDesc& RectTransform::staticClass() {
+  static const ClassDesc d =
+      ClassBuilder<RectTransform>("Engine.RectTransform")
+          .base<Transform>()
+          .noDefault()
+          .property<&RectTransform::sizeDelta, &RectTransform::setSizeDelta>("sizeDelta")
+          .property<&RectTransform::pivot, &RectTransform::setPivot>("pivot")
+          .property<&RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition>(
+              "anchoredPosition")
+          .property<&RectTransform::rect, nullptr>("rect")
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(RectTransform);
+
+}  // namespace platform::engine

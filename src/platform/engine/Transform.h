@@ -1,0 +1,98 @@
+#pragma once
+// The position, rotation and scale of a scene object, relative to its parent, and the ordered
+// children. World values are computed from the parent chain.
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace platform::engine {
+
+class SceneObject;
+
+class Transform : public Component {
+  SPINORA_CLASS(Transform)
+ public:
+  Transform();
+
+  Vector3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void setLocalRotation(Quaternion q) { localRotation_ = q; }
+  Vector3 localScale() const { return localScale_; }
+  void setLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 localEulerAngles() const;
+  void setLocalEulerAngles(Vector3 degrees);
+
+  Vector3 position() const;
+  void setPosition(Vector3 world);
+  Quaternion rotation() const;
+  void setRotation(Quaternion world);
+  Vector3 eulerAngles() const;
+  void setEulerAngles(Vector3 degrees);
+  // The world scale, ignoring rotation and shear.
+  Vector3 lossyScale() const;
+
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  Vector3 transformPoint(Vector3 local) const;
+  Vector3 inverseTransformPoint(Vector3 world) const;
+
+  Transform* parent() const { return parent_; }
+  // Moves this object under `parent` (null: the scene root), keeping its world placement when
+  // keepWorld is set. Moving a detached object under a scene object brings it into that scene.
+  void setParent(Transform* parent, bool keepWorld = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* getChild(int index) const;  // null when out of range
+  // A direct child by name, or a descendant by slash path ("a/b"); inactive ones too.
+  Transform* find(std::string_view path) const;
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  void setAsLastSibling();
+  void setAsFirstSibling();
+  bool isChildOf(const Transform* ancestor) const;
+  const std::vector<Ref<SceneObject>>& children() const { return children_; }
+
+ protected:
+  bool canDisable() const override { return false; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class Scene;
+  // The list that holds this object: the parent's children or the scene's roots (null if none).
+  std::vector<Ref<SceneObject>>* siblings() const;
+  void detachFromSiblings();
+
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Ref<SceneObject>> children_;
+};
+
+// The transform of a UI object: a rectangle of a size around a pivot.
+class RectTransform : public Transform {
+  SPINORA_CLASS(RectTransform)
+ public:
+  Vector2 sizeDelta() const { return size_; }
+  void setSizeDelta(Vector2 s) { size_ = s; }
+  Vector2 pivot() const { return pivot_; }
+  void setPivot(Vector2 p) { pivot_ = p; }
+  Vector2 anchoredPosition() const { return {localPosition().x, localPosition().y}; }
+  void setAnchoredPosition(Vector2 p) { setLocalPosition({p.x, p.y, localPosition().z}); }
+  // The rectangle in local space: (-pivot * size, size).
+  Rect rect() const;
+  // The four corners in world space: bottom left, top left, top right, bottom right.
+  std::vector<Vector3> worldCorners() const;
+  void getWorldCorners(Vector3 out[4]) const;
+
+ private:
+  Vector2 size_{100, 100};
+  Vector2 pivot_{0.5f, 0.5f};
+};
+
+}  // namespace platform::engine
