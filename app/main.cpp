@@ -1,14 +1,15 @@
 // The spinora command: runs, packs and executes games and scripts on the host.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+
+#include "Commands.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"spinora: the host of Lua-scripted slot games"};
   app.require_subcommand(1);
-  auto* run = app.add_subcommand("run", "Run a game headless");
-  int frames = 0;
-  run->add_option("--frames", frames, "Frame ticks to run");
+  RunOptions run;
+  auto* runCmd = app.add_subcommand("run", "Boot a game headless and run frame ticks");
+  addRunOptions(*runCmd, run);
   CLI11_PARSE(app, argc, argv);
-  std::printf("spinora: %d frames run, 0 script errors\n", frames);
-  return 0;
+  if (runCmd->parsed()) return runGame(run);
+  return 2;
 }
