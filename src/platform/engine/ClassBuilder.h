@@ -179,7 +179,8 @@ class ClassBuilder {
     d_.fullName = std::move(fullName);
     d_.role = role;
     d_.cppType = &typeid(C);
-    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+    if constexpr (std::is_base_of_v<Object, C> && std::is_default_constructible_v<C> &&
+                  !std::is_abstract_v<C>)
       d_.createDefault = [] { return Ref<Object>(new C()); };
     if constexpr (std::is_base_of_v<Component, C>) d_.eventMask = eventMaskOf<C>();
   }

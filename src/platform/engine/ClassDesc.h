@@ -146,6 +146,11 @@ class ClassRegistry {
     return staticClass();                                           \
   }
 
+// Declares the description accessor of a class of class-wide members only.
+#define SPINORA_STATIC_CLASS(T) \
+ public:                        \
+  static const ::platform::engine::ClassDesc& staticClass();
+
 // Registers a class description (in the class's .cpp file).
 #define SPINORA_REGISTER_CLASS(T)                                   \
   [[maybe_unused]] static const bool spinora_registered_##T = [] {  \
