@@ -25,6 +25,7 @@ class Object {
 
   // The class description of the dynamic type (see ClassDesc.h).
   virtual const ClassDesc& classDesc() const;
+  static const ClassDesc& staticClass();
 
   void retain() const noexcept { ++refs_; }
   void release() const noexcept {

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -97,6 +98,7 @@ SPINORA_VALUE_TYPE(int64_t, Int64, "int64")
 SPINORA_VALUE_TYPE(float, Float, "float")
 SPINORA_VALUE_TYPE(double, Double, "double")
 SPINORA_VALUE_TYPE(std::string, String, "text")
+SPINORA_VALUE_TYPE(std::string_view, String, "text")
 SPINORA_VALUE_TYPE(Vector2, Vector2, "Vector2")
 SPINORA_VALUE_TYPE(Vector3, Vector3, "Vector3")
 SPINORA_VALUE_TYPE(Vector4, Vector4, "Vector4")
