@@ -20,4 +20,6 @@ const ClassDesc& Object::classDesc() const {
   return objectClassDesc();
 }
 
+const ClassDesc& Object::staticClass() { return objectClassDesc(); }
+
 }  // namespace platform::engine
