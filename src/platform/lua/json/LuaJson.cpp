@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "platform/lua/json/JsonDecoder.h"
 #include "platform/lua/json/JsonEncoder.h"
@@ -27,6 +28,8 @@ constexpr MarkRefs kRefs{kObjectMetatable, kArrayMetatable, kTypeKey};
 // Each function below runs inside jsonTrampoline and keeps its rules: C++ objects with
 // destructors live in owned slots, the function's own frame holds only references and plain
 // values when it calls Lua functions that can raise.
+static_assert(std::is_trivially_destructible_v<EncodeOptions>);
+static_assert(std::is_trivially_destructible_v<ParseOutcome>);
 
 EncodeOptions readEncodeOptions(lua_State* L, int arg, const char* function) {
   int type = lua_type(L, arg);
