@@ -202,8 +202,9 @@ TEST_F(ClassBinding, ObjectResultsAndBytes) {
   run(R"lua(
     local m = Host.Test.Counter.Make("made", 3)
     assert(m.label == "made" and m.count == 3)
-    m.other = m
-    assert(m:Other() == m)
+    local o = Host.Test.Counter()
+    m.other = o
+    assert(m:Other() == o)
     assert(Host.Test.Counter.Reverse("abc\0d") == "d\0cba")
     m.data = "\1\2\3"
     assert(m.data == "\1\2\3")
