@@ -4,6 +4,7 @@
 // and never freed; code compares them by address.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace platform::engine {
 
 class Object;
 struct ClassDesc;
+class CallbackTarget;
 
 enum class Kind : uint8_t {
   Void,
@@ -91,6 +93,9 @@ struct TypeDesc {
   const ListOps* list = nullptr;
   const MapOps* map = nullptr;
   std::vector<const TypeDesc*> params;  // Callback: parameter types
+  // Callback: the target stored at an address (an empty pointer when none), and storing one.
+  const std::shared_ptr<CallbackTarget>* (*getCallback)(const void* at) = nullptr;
+  void (*setCallback)(void* at, std::shared_ptr<CallbackTarget> target) = nullptr;
 
   const ClassDesc* cls() const { return objectClass ? objectClass() : nullptr; }
   // "int32", "Spinora.Symbol", "List<Spinora.Symbol>"; computed on demand because class

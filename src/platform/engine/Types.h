@@ -132,12 +132,14 @@ struct TypeOf<std::optional<Bytes>> {
   }
 };
 
-// References to described classes: T must declare SPINORA_CLASS.
+// References to described classes: T must declare SPINORA_CLASS. The class is not read here (a
+// class may describe fields of its own type while its description is being built), so `name` is
+// "object"; the class's name is cls()->fullName.
 template <class T>
 struct TypeOf<Ref<T>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<Ref<T>>(Kind::Object, "");
+      auto d = detail::valueType<Ref<T>>(Kind::Object, "object");
       d.objectClass = [] { return &T::staticClass(); };
       d.nullable = true;
       d.getObject = [](const void* at) -> Object* { return static_cast<const Ref<T>*>(at)->get(); };
@@ -220,6 +222,12 @@ struct TypeOf<Callback<Args...>> {
       auto d = detail::valueType<Callback<Args...>>(Kind::Callback, "callback");
       d.params = {&typeOf<Args>()...};
       d.nullable = true;
+      d.getCallback = [](const void* at) {
+        return &static_cast<const Callback<Args...>*>(at)->target();
+      };
+      d.setCallback = [](void* at, std::shared_ptr<CallbackTarget> target) {
+        *static_cast<Callback<Args...>*>(at) = Callback<Args...>(std::move(target));
+      };
       return d;
     }();
     return t;

@@ -1,0 +1,53 @@
+#pragma once
+// The C++ side of one environment's bindings: the records that Lua tables point to with light
+// userdata, and the registry slots of shared tables. Reached from a lua_State through its extra
+// space. Internal to the binding layer.
+#include <lua.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "platform/engine/ClassDesc.h"
+#include "platform/lua/LuaRef.h"
+
+namespace platform::lua::detail {
+
+namespace eng = platform::engine;
+
+// A field or property in a class's member table.
+struct MemberInfo {
+  const eng::FieldDesc* field = nullptr;
+  const eng::PropertyDesc* property = nullptr;
+  std::string qualified;  // "Spinora.SlotsGame.RowCount", for messages
+  bool readable = true;
+  bool writable = true;
+};
+
+// One operation: the upvalue of its Lua closure.
+struct OpInfo {
+  const eng::OperationDesc* op = nullptr;
+  const eng::ClassDesc* cls = nullptr;  // declaring class
+  std::string qualified;                // "Spinora.SlotsGame.SetReelCount"
+};
+
+struct Binding {
+  lua_State* L = nullptr;
+  std::shared_ptr<EnvState> env;
+  std::deque<MemberInfo> members;
+  std::deque<OpInfo> ops;
+  std::deque<std::string> constructorNames;  // "Spinora.Line" + "()" for constructor messages
+  std::unordered_set<const eng::ClassDesc*> exposedClasses;
+  std::unordered_set<const eng::EnumDesc*> exposedEnums;
+  int objectCache = LUA_NOREF;  // weak-valued: Object* -> its userdata
+  int valueMeta[6] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+  int viewMeta = LUA_NOREF;
+  int callableMeta = LUA_NOREF;  // C++ callback targets seen by scripts
+};
+
+inline Binding& binding(lua_State* L) {
+  return **static_cast<Binding**>(lua_getextraspace(L));
+}
+
+}  // namespace platform::lua::detail

@@ -1,0 +1,35 @@
+#pragma once
+// Handles on Lua values held by the host: one registry slot shared by every copy of a handle and
+// released with the last one. Handles that outlive their environment become inert: releasing them
+// does nothing and using them throws ScriptError "script environment closed".
+#include <lua.hpp>
+
+#include <memory>
+
+namespace platform::lua::detail {
+
+// Shared by the environment and its handles; L is cleared when the environment closes.
+struct EnvState {
+  lua_State* L = nullptr;
+};
+
+struct RefSlot {
+  RefSlot(std::shared_ptr<EnvState> e, int r) : env(std::move(e)), ref(r) {}
+  RefSlot(const RefSlot&) = delete;
+  RefSlot& operator=(const RefSlot&) = delete;
+  ~RefSlot();
+
+  std::shared_ptr<EnvState> env;
+  int ref;
+};
+
+// The environment state of a Lua state made by LuaEnv.
+const std::shared_ptr<EnvState>& envStateOf(lua_State* L);
+// Pops the value at the top of the stack into a new slot (none for nil).
+std::shared_ptr<RefSlot> takeRef(lua_State* L);
+// The live Lua state of a slot; throws ScriptError "script environment closed".
+lua_State* liveState(const RefSlot& slot);
+// Pushes the slot's value onto L's stack; throws when the slot belongs to another environment.
+void pushRef(lua_State* L, const RefSlot& slot);
+
+}  // namespace platform::lua::detail

@@ -1,0 +1,137 @@
+#include "platform/lua/LuaTable.h"
+
+#include "platform/engine/Log.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/Objects.h"
+
+namespace platform::lua {
+
+namespace detail {
+
+RefSlot::~RefSlot() {
+  if (env->L && ref != LUA_NOREF && ref != LUA_REFNIL) luaL_unref(env->L, LUA_REGISTRYINDEX, ref);
+}
+
+const std::shared_ptr<EnvState>& envStateOf(lua_State* L) {
+  return binding(L).env;
+}
+
+std::shared_ptr<RefSlot> takeRef(lua_State* L) {
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    return nullptr;
+  }
+  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  return std::make_shared<RefSlot>(envStateOf(L), ref);
+}
+
+lua_State* liveState(const RefSlot& slot) {
+  if (!slot.env->L) throw ScriptError("script environment closed");
+  return slot.env->L;
+}
+
+void pushRef(lua_State* L, const RefSlot& slot) {
+  if (slot.env->L != L) {
+    if (!slot.env->L) throw ScriptError("script environment closed");
+    throw ScriptError("a handle of another script environment");
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
+}
+
+void pushObjectRef(lua_State* L, eng::Object* object) {
+  pushObject(L, object);
+}
+
+lua_State* liveStateOrThrow(const RefSlot* slot, const std::string& name) {
+  if (!slot) throw ScriptError("no function '" + name + "' to call");
+  return liveState(*slot);
+}
+
+CallFrame::CallFrame(const RefSlot* function, int argCount, const std::string& name)
+    : L(liveStateOrThrow(function, name)), base_(lua_gettop(L)) {
+  reserveStack(L, argCount + 4);
+  pushMessageHandler(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, function->ref);
+}
+
+void CallFrame::call(int argCount, int resultCount) {
+  const int status = lua_pcall(L, argCount, resultCount, base_ + 1);
+  if (status != LUA_OK) throw takeError(L, status);
+}
+
+}  // namespace detail
+
+void LuaTable::push(lua_State* L) const {
+  if (slot_)
+    detail::pushRef(L, *slot_);
+  else
+    lua_pushnil(L);
+}
+
+bool LuaTable::sameAs(const LuaTable& other) const {
+  if (!slot_ || !other.slot_) return !slot_ && !other.slot_;
+  if (slot_ == other.slot_) return true;
+  lua_State* L = state();
+  if (other.slot_->env->L != L) return false;
+  detail::StackGuard guard(L);
+  detail::reserveStack(L, 2);
+  push(L);
+  other.push(L);
+  return lua_rawequal(L, -1, -2) != 0;
+}
+
+lua_State* LuaTable::state() const {
+  if (!slot_) throw ScriptError("no table");
+  lua_State* L = detail::liveState(*slot_);
+  detail::reserveStack(L, 4);
+  return L;
+}
+
+void LuaTable::pushValueOf(lua_State* L, std::string_view key) const {
+  push(L);
+  lua_pushlstring(L, key.data(), key.size());
+  lua_rawget(L, -2);
+}
+
+void LuaTable::pushValueOf(lua_State* L, lua_Integer index) const {
+  push(L);
+  lua_rawgeti(L, -1, index);
+}
+
+void LuaTable::commitSet(lua_State* L, std::string_view key) const {
+  lua_pushlstring(L, key.data(), key.size());
+  lua_insert(L, -2);
+  lua_rawset(L, -3);
+}
+
+void LuaTable::commitSet(lua_State* L, lua_Integer index) const {
+  lua_rawseti(L, -2, index);
+}
+
+bool LuaTable::has(std::string_view key) const {
+  lua_State* L = state();
+  detail::StackGuard guard(L);
+  pushValueOf(L, key);
+  return !lua_isnil(L, -1);
+}
+
+size_t LuaTable::length() const {
+  lua_State* L = state();
+  detail::StackGuard guard(L);
+  push(L);
+  return lua_rawlen(L, -1);
+}
+
+std::shared_ptr<detail::RefSlot> LuaTable::functionSlot(lua_State* L, std::string_view name) const {
+  const int type = lua_type(L, -1);
+  if (type == LUA_TNIL) return nullptr;
+  if (type != LUA_TFUNCTION) {
+    engine::Log::warning("script value '" + std::string(name) + "' is a " + lua_typename(L, type) +
+                         ", not a function; it is not called");
+    return nullptr;
+  }
+  lua_pushvalue(L, -1);
+  return detail::takeRef(L);
+}
+
+}  // namespace platform::lua

@@ -1,0 +1,35 @@
+#pragma once
+// Host objects in Lua: a full userdata holding one reference to the object, one userdata per object
+// (kept in a weak-valued cache), with the metatable of the object's dynamic class. Internal.
+#include <lua.hpp>
+
+#include "platform/engine/ClassDesc.h"
+#include "platform/engine/Object.h"
+
+namespace platform::lua::detail {
+
+namespace eng = platform::engine;
+
+struct ObjectBox {
+  const void* tag;
+  eng::Object* object;  // retained; null once the userdata was finalised
+};
+extern const char kObjectTag;
+
+inline ObjectBox* toObjectBox(lua_State* L, int idx) {
+  if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(ObjectBox)) return nullptr;
+  auto* box = static_cast<ObjectBox*>(lua_touserdata(L, idx));
+  return box->tag == &kObjectTag ? box : nullptr;
+}
+
+// Pushes the object's userdata; nil for null and for a destroyed object.
+void pushObject(lua_State* L, eng::Object* object);
+
+// Creates the weak cache and the Host table with every registered class and enumeration.
+void installHost(lua_State* L);
+// Adds classes and enumerations registered since (idempotent).
+void exposeRegistered(lua_State* L);
+void exposeClass(lua_State* L, const eng::ClassDesc& cls);
+void exposeEnum(lua_State* L, const eng::EnumDesc& e);
+
+}  // namespace platform::lua::detail
