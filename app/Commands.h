@@ -2,14 +2,39 @@
 // The subcommands of the spinora command.
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 
-struct RunOptions {
+// Options shared by the commands that start a host.
+struct HostCommandOptions {
   std::string dataDir;
-  std::string scene;
-  int frames = 120;
-  uint64_t seed = 0;
-  bool seedGiven = false;
+  std::string settingsFile;
+  std::string userDir;
+  std::optional<uint64_t> seed;
+  int frames = 0;
 };
-void addRunOptions(CLI::App& cmd, RunOptions& o);
+
+struct RunOptions : HostCommandOptions {
+  std::string scene;
+};
+void addRunCommand(CLI::App& app, RunOptions& o, std::function<void()> run);
 int runGame(const RunOptions& o);
+
+struct ExecOptions : HostCommandOptions {
+  std::string file;
+};
+void addExecCommand(CLI::App& app, ExecOptions& o, std::function<void()> run);
+int execFile(const ExecOptions& o);
+
+struct PackOptions {
+  std::string sourceDir;
+  std::string outBundle;
+  std::string settingsFile;
+};
+void addPackCommand(CLI::App& app, PackOptions& o, std::function<void()> run);
+int packBundle(const PackOptions& o);
+
+// The sample game's data folder built with the project, and the default user folder.
+std::string sampleDataDir();
+std::string defaultUserDir();
+void addHostOptions(CLI::App& cmd, HostCommandOptions& o, int defaultFrames);

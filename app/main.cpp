@@ -6,10 +6,13 @@
 int main(int argc, char** argv) {
   CLI::App app{"spinora: the host of Lua-scripted slot games"};
   app.require_subcommand(1);
+  int status = 2;
   RunOptions run;
-  auto* runCmd = app.add_subcommand("run", "Boot a game headless and run frame ticks");
-  addRunOptions(*runCmd, run);
+  ExecOptions exec;
+  PackOptions pack;
+  addRunCommand(app, run, [&] { status = runGame(run); });
+  addExecCommand(app, exec, [&] { status = execFile(exec); });
+  addPackCommand(app, pack, [&] { status = packBundle(pack); });
   CLI11_PARSE(app, argc, argv);
-  if (runCmd->parsed()) return runGame(run);
-  return 2;
+  return status;
 }

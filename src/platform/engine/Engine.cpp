@@ -367,6 +367,7 @@ bool Engine::resumeDue(Task::Handle h) const {
     case WaitKind::Until:
       return !p.condition || p.condition();
     case WaitKind::Operation:
+      if (p.operation && awaitOperations_) p.operation->waitUntilDone(awaitLimit_);
       return !p.operation || p.operation->isDone();
   }
   return true;
@@ -446,7 +447,7 @@ void Engine::runTimedCalls() {
 
 int Engine::addStageHook(Stage stage, std::function<void()> fn) {
   const int id = nextHookId_++;
-  stageHooks_.push_back({id, stage, std::move(fn)});
+  stageHooks_.push_back({id, stage, std::make_shared<std::function<void()>>(std::move(fn))});
   return id;
 }
 
@@ -455,8 +456,12 @@ void Engine::removeStageHook(int id) {
 }
 
 void Engine::runStage(Stage stage) {
-  for (size_t i = 0; i < stageHooks_.size(); ++i)
-    if (stageHooks_[i].stage == stage) guarded(nullptr, "engine stage", stageHooks_[i].fn);
+  // A hook may add or remove hooks: hold its function by a shared reference while it runs.
+  for (size_t i = 0; i < stageHooks_.size(); ++i) {
+    if (stageHooks_[i].stage != stage) continue;
+    const std::shared_ptr<std::function<void()>> fn = stageHooks_[i].fn;
+    guarded(nullptr, "engine stage", *fn);
+  }
 }
 
 void Engine::runFixedSteps() {

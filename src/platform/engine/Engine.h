@@ -14,8 +14,10 @@
 //   9. destruction requested during the frame.
 // Within a phase components run in creation order. An exception escaping a handler ends that
 // handler only; the engine logs it naming the component and the event.
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,14 @@ class Engine {
   void setPaused(bool paused);
   bool paused() const { return paused_; }
   void setFocused(bool focused);
+
+  // Headless runs make asynchronous operations deterministic: a frame task waiting for an
+  // operation is resumed in the first frame tick after it was started, the tick blocking (up to
+  // `limit`) until the operation completes. Off by default (the window runs by wall clock).
+  void setAwaitOperations(bool on, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    awaitOperations_ = on;
+    awaitLimit_ = limit;
+  }
 
   // Whether the game runs (true) or a scene is being authored; tests switch it off.
   bool isPlaying() const { return playing_; }
@@ -137,7 +147,7 @@ class Engine {
   struct StageHook {
     int id;
     Stage stage;
-    std::function<void()> fn;
+    std::shared_ptr<std::function<void()>> fn;
   };
 
   void runStarts();
@@ -163,6 +173,8 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool paused_ = false;
   bool playing_ = true;
+  bool awaitOperations_ = false;
+  std::chrono::milliseconds awaitLimit_{60000};
   uint64_t nextSeq_ = 1;
 
   std::vector<Component*> all_;  // registered components in creation order; null holes

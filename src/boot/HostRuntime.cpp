@@ -1,0 +1,77 @@
+#include "boot/HostRuntime.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "boot/BootBehaviour.h"
+#include "boot/Rc4Helper.h"
+#include "platform/assets/BuiltinResources.h"
+#include "platform/assets/DownloadCache.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/sdk/ActivityBridge.h"
+#include "platform/sdk/Analytics.h"
+
+#include "platform/settings/BuildSettings.h"
+#include "platform/settings/SettingsStore.h"
+
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+fs::path makeTempUserDir() {
+  std::string pattern = (fs::temp_directory_path() / "spinora-user-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary user folder");
+  return pattern;
+}
+}  // namespace
+
+HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
+  if (options_.settingsFile.empty()) options_.settingsFile = options_.dataDir / "settings.json";
+  if (options_.userDir.empty()) {
+    tempUserDir_ = makeTempUserDir();
+    options_.userDir = tempUserDir_;
+  }
+  if (options_.seed) engine::Random::seed(*options_.seed);
+
+  settings::BuildSettings::setCurrent(settings::BuildSettings::load(options_.settingsFile));
+  const auto& build = settings::BuildSettings::current();
+  Rc4Helper::setScriptKey(build.scriptKey);
+  sdk::ActivityBridge::setCurrent(
+      std::make_shared<sdk::DesktopActivityBridge>(build.activityClasses, build.playServicesAvailable));
+  sdk::AnalyticsService::setCurrent(std::make_shared<sdk::RecordingAnalytics>());
+
+
+
+  engine::Application::setDataFolder(options_.dataDir.string());
+  engine::Application::setUserFolder(options_.userDir.string());
+  engine::Application::clearQuitRequest();
+  settings::SettingsStore::open(options_.userDir);
+  assets::DownloadCache::open(options_.userDir);
+  assets::BuiltinResources::install(options_.dataDir / "resources");
+
+  engine_ = std::make_unique<engine::Engine>();
+  engine_->setAwaitOperations(true);
+}
+
+HostRuntime::~HostRuntime() {
+  engine_.reset();
+  BootBehaviour::luaEnv = nullptr;
+  BootBehaviour::instance = nullptr;
+  assets::BuiltinResources::uninstall();
+  assets::DownloadCache::closeCurrent();
+  settings::SettingsStore::closeCurrent();
+  if (!tempUserDir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(tempUserDir_, ec);
+  }
+}
+
+engine::Ref<engine::SceneObject> HostRuntime::buildBootScene() {
+  auto boot = engine::SceneObject::create("BootObject");
+  boot->addComponent<BootBehaviour>();
+  return boot;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A started host: the engine with its first scene, the stored settings and the download cache in
+// the user folder, the build settings with the stand-ins they configure (activity bridge,
+// analytics, script key, store identifier), the read-only data folder and its built-in resources.
+// `spinora run`, `spinora exec` and the tests start the host through this one class.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+
+struct HostOptions {
+  std::filesystem::path dataDir;       // the read-only data folder
+  std::filesystem::path userDir;       // empty: a fresh temporary folder, removed at the end
+  std::filesystem::path settingsFile;  // empty: <dataDir>/settings.json
+  std::optional<uint64_t> seed;
+};
+
+class HostRuntime {
+ public:
+  explicit HostRuntime(HostOptions options);
+  ~HostRuntime();
+  HostRuntime(const HostRuntime&) = delete;
+  HostRuntime& operator=(const HostRuntime&) = delete;
+
+  platform::engine::Engine& engine() { return *engine_; }
+  const HostOptions& options() const { return options_; }
+
+  // The first scene's boot object carrying the boot component.
+  platform::engine::Ref<platform::engine::SceneObject> buildBootScene();
+
+ private:
+  HostOptions options_;
+  std::filesystem::path tempUserDir_;
+  std::unique_ptr<platform::engine::Engine> engine_;
+};
