@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/ClassBuilder.h"
@@ -93,7 +94,8 @@ std::optional<Vector2> Collider2D::toLocalPlane(Vector2 xy, float* z) const {
   const Vector3 ex = p.rotation * Vector3(p.scale.x, 0, 0);
   const Vector3 ey = p.rotation * Vector3(0, p.scale.y, 0);
   const float det = ex.x * ey.y - ey.x * ex.y;
-  if (std::fabs(det) < 1e-12f) return std::nullopt;
+  // Seen (nearly) edge-on, the shape covers no area.
+  if (std::fabs(det) <= 1e-6f * glm::length(ex) * glm::length(ey)) return std::nullopt;
   const float dx = xy.x - p.position.x;
   const float dy = xy.y - p.position.y;
   const float u = (ey.y * dx - ey.x * dy) / det;
