@@ -18,8 +18,8 @@
 //      button held, neither edge: onMouseDrag on the pressed object, over it or not;
 //   2. the object under the pointer is the one of the last frame: onMouseOver on it;
 //      otherwise onMouseExit on the last one, then onMouseEnter and onMouseOver on the new one.
-// Objects that became inactive or were destroyed get nothing; a pressed object that is gone gets no
-// drag or release.
+// Inactive and destroyed objects hear nothing. A pressed object that is destroyed gets no drag or
+// release; one that is only inactive for a while keeps its press.
 //
 // Until cameras arrive the screen is mapped to the world by a settable function, identity on x
 // and y by default (an orthographic camera looking along +z).
