@@ -82,6 +82,21 @@ struct ArgTraits<std::optional<std::string>> {
       out.setNil();
   }
 };
+template <>
+struct ArgTraits<std::optional<Bytes>> {
+  static std::optional<Bytes> read(CallArgs& in, int i) {
+    if (in.isNil(i)) return std::nullopt;
+    Bytes v;
+    in.read(i, typeOf<Bytes>(), &v);
+    return v;
+  }
+  static void write(CallResult& out, const std::optional<Bytes>& v) {
+    if (v)
+      out.write(typeOf<Bytes>(), &*v);
+    else
+      out.setNil();
+  }
+};
 template <class T>
 struct ArgTraits<Ref<T>> {
   static Ref<T> read(CallArgs& in, int i) {

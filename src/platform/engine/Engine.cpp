@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StoredFields.h"
 #include "platform/engine/Transform.h"
 
 namespace platform::engine {
@@ -245,6 +246,8 @@ void Engine::destroyComponent(Component& c) {
   }
   c.sceneObject_ = nullptr;
   c.markDestroyed();
+  // Components that refer to each other would otherwise keep each other alive.
+  clearObjectReferences(c);
 }
 
 namespace {
@@ -282,7 +285,10 @@ void Engine::destroySceneObject(SceneObject& root) {
       cancelInvokes(*c);
       c->enabledCalled_ = false;
       c->markDestroyed();
-      if (c.get() != o->transform_.get()) c->sceneObject_ = nullptr;
+      if (c.get() != o->transform_.get()) {
+        c->sceneObject_ = nullptr;
+        clearObjectReferences(*c);
+      }
     }
     o->components_.clear();
     o->components_.push_back(o->transform_);

@@ -117,3 +117,28 @@ void LogCapture::clear() {
 }
 
 }  // namespace platform::engine
+
+#include "platform/engine/ClassBuilder.h"
+
+namespace platform::engine {
+
+namespace {
+struct LogClass {
+  SPINORA_STATIC_CLASS(LogClass)
+};
+void info(std::string_view t) { Log::info(t); }
+void warning(std::string_view t) { Log::warning(t); }
+void error(std::string_view t) { Log::error(t); }
+}  // namespace
+
+const ClassDesc& LogClass::staticClass() {
+  static const ClassDesc d = ClassBuilder<LogClass>("Engine.Log", ClassRole::Static)
+                                 .staticMethod<&info>("Info")
+                                 .staticMethod<&warning>("Warning")
+                                 .staticMethod<&error>("Error")
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(LogClass);
+
+}  // namespace platform::engine

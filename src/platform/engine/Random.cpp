@@ -28,3 +28,30 @@ float Random::range(float min, float max) {
 }
 
 }  // namespace platform::engine
+
+#include "platform/engine/ClassBuilder.h"
+
+namespace platform::engine {
+
+namespace {
+struct RandomClass {
+  SPINORA_STATIC_CLASS(RandomClass)
+};
+int32_t rangeInt(int32_t min, int32_t max) { return Random::range(min, max); }
+float rangeFloat(float min, float max) { return Random::range(min, max); }
+float value() { return Random::value(); }
+}  // namespace
+
+// Range(int, int) excludes its upper bound; Range(float, float) includes it. The binding layer
+// picks the integer form for integral numbers.
+const ClassDesc& RandomClass::staticClass() {
+  static const ClassDesc d = ClassBuilder<RandomClass>("Engine.Random", ClassRole::Static)
+                                 .staticMethod<&rangeInt>("Range")
+                                 .staticMethod<&rangeFloat>("Range")
+                                 .staticProperty<&value, nullptr>("value")
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(RandomClass);
+
+}  // namespace platform::engine

@@ -4,7 +4,9 @@
 
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 
 namespace platform::engine {
@@ -181,6 +183,10 @@ const ClassDesc& SceneObject::staticClass() {
           .property<&SceneObject::activeSelf, nullptr>("activeSelf")
           .property<&SceneObject::activeInHierarchy, nullptr>("activeInHierarchy")
           .method<&SceneObject::setActive>("SetActive")
+          .staticMethod<&script::instantiateTemplate>("Instantiate")
+          .staticMethod<&script::instantiateObject>("Instantiate")
+          .staticMethod<&script::instantiateTemplateUnder>("Instantiate")
+          .staticMethod<&script::instantiateObjectUnder>("Instantiate")
           .build();
   return d;
 }

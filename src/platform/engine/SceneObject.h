@@ -66,6 +66,11 @@ class SceneObject : public Object {
   // objects too. A leading "/" is allowed.
   static SceneObject* find(std::string_view path);
 
+  // Destroys an object outside every scene, with its subtree, at once and without events (a
+  // template that goes away, a refused scene file): components are marked destroyed and released,
+  // and references between the parts are let go so that none keeps another alive.
+  void destroyDetached();
+
  private:
   friend class Engine;
   friend class Transform;

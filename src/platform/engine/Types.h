@@ -120,6 +120,18 @@ struct TypeOf<std::optional<std::string>> {
   }
 };
 
+template <>
+struct TypeOf<std::optional<Bytes>> {
+  static const TypeDesc& get() {
+    static const TypeDesc t = [] {
+      auto d = detail::valueType<std::optional<Bytes>>(Kind::Bytes, "bytes or none");
+      d.nullable = true;
+      return d;
+    }();
+    return t;
+  }
+};
+
 // References to described classes: T must declare SPINORA_CLASS.
 template <class T>
 struct TypeOf<Ref<T>> {

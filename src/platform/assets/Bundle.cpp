@@ -1,0 +1,194 @@
+#include "platform/assets/Bundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/assets/BundleLoadOperation.h"
+#include "platform/engine/Log.h"
+
+namespace platform::assets {
+
+using engine::Bytes;
+using engine::Ref;
+
+namespace {
+
+std::string inQuotes(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+std::string errorText(zip_error_t* error) {
+  return zip_error_strerror(error);
+}
+
+std::string errorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+BundleError openError(const std::string& name, const std::string& reason) {
+  return BundleError("Cannot open bundle " + inQuotes(name) + ": " + reason, reason);
+}
+
+bool isFolderEntry(const char* name) {
+  const std::string_view n = name ? name : "";
+  return n.empty() || n.back() == '/';
+}
+
+// Appends an entry's bytes to a std::string or Bytes.
+template <class Out>
+void appendTo(Out& out, const char* data, size_t n) {
+  out.insert(out.end(), data, data + n);
+}
+
+}  // namespace
+
+Bundle::Bundle(std::string source, zip* archive, Bytes storage)
+    : Object(source), source_(std::move(source)), archive_(archive), storage_(std::move(storage)) {}
+
+Bundle::~Bundle() {
+  if (archive_) zip_discard(archive_);
+}
+
+Ref<Bundle> Bundle::open(const std::filesystem::path& path, bool strict) {
+  const std::string name = path.string();
+  std::error_code ec;
+  // libzip treats an empty file as an empty archive; a bundle file of zero bytes is a broken copy.
+  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 &&
+      !ec)
+    throw openError(name, "the file is empty");
+  int code = 0;
+  zip_t* za = zip_open(name.c_str(), ZIP_RDONLY | (strict ? ZIP_CHECKCONS : 0), &code);
+  if (!za) throw openError(name, errorText(code));
+  return Ref<Bundle>(new Bundle(name, za, {}));
+}
+
+Ref<Bundle> Bundle::openBytes(std::string name, Bytes bytes) {
+  if (bytes.empty()) throw openError(name, "no bytes");
+  zip_error_t error;
+  zip_error_init(&error);
+  // The buffer stays owned by the bundle (moving the vector keeps its storage in place).
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  if (!za) {
+    if (src) zip_source_free(src);
+    const std::string text = errorText(&error);
+    zip_error_fini(&error);
+    throw openError(name, text);
+  }
+  zip_error_fini(&error);
+  return Ref<Bundle>(new Bundle(std::move(name), za, std::move(bytes)));
+}
+
+Ref<Bundle> Bundle::LoadFromFile(const std::string& path) {
+  try {
+    return open(path);
+  } catch (const BundleError& e) {
+    engine::Log::error(e.what());
+    return nullptr;
+  }
+}
+
+Ref<Bundle> Bundle::FromBytes(std::string name, Bytes bytes) {
+  try {
+    return openBytes(std::move(name), std::move(bytes));
+  } catch (const BundleError& e) {
+    engine::Log::error(e.what());
+    return nullptr;
+  }
+}
+
+Ref<BundleLoadOperation> Bundle::LoadFromFileAsync(const std::string& path) {
+  return engine::make<BundleLoadOperation>(path);
+}
+
+template <class Out>
+bool Bundle::read(const std::string& path, Out& out) const {
+  std::lock_guard lock(mutex_);
+  const zip_int64_t index = zip_name_locate(archive_, path.c_str(), 0);
+  if (index < 0 || isFolderEntry(path.c_str())) return false;
+  const auto damaged = [&](const std::string& why) {
+    const std::string reason = "entry " + inQuotes(path) + " is damaged: " + why;
+    return BundleError("Bundle " + inQuotes(source_) + ": " + reason, reason);
+  };
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+    throw damaged(errorText(zip_get_error(archive_)));
+  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  if (!file) throw damaged(errorText(zip_get_error(archive_)));
+  // The declared size is a hint only; a lying header must not make us allocate gigabytes.
+  constexpr zip_uint64_t kReserveLimit = 64u << 20;
+  if (st.valid & ZIP_STAT_SIZE) out.reserve(std::min(st.size, kReserveLimit));
+  char chunk[64 * 1024];
+  for (;;) {
+    const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+    if (n < 0) {
+      const std::string why = errorText(zip_file_get_error(file));
+      zip_fclose(file);
+      throw damaged(why);
+    }
+    if (n == 0) break;
+    appendTo(out, chunk, static_cast<size_t>(n));
+  }
+  const int closed = zip_fclose(file);
+  if (closed != 0) throw damaged(errorText(closed));
+  if ((st.valid & ZIP_STAT_SIZE) && out.size() != st.size)
+    throw damaged("its size is " + std::to_string(out.size()) + " bytes, the archive says " +
+                  std::to_string(st.size));
+  return true;
+}
+
+std::optional<std::string> Bundle::LoadText(const std::string& path) const {
+  std::string text;
+  if (!read(path, text)) return std::nullopt;
+  return text;
+}
+
+std::optional<Bytes> Bundle::LoadBytes(const std::string& path) const {
+  Bytes bytes;
+  if (!read(path, bytes)) return std::nullopt;
+  return bytes;
+}
+
+bool Bundle::Contains(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return !isFolderEntry(path.c_str()) && zip_name_locate(archive_, path.c_str(), 0) >= 0;
+}
+
+std::vector<std::string> Bundle::entries() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  const zip_int64_t n = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+    if (!isFolderEntry(name)) names.emplace_back(name);
+  }
+  return names;
+}
+
+void Bundle::verify() const {
+  for (const std::string& name : entries()) {
+    Bytes ignored;
+    read(name, ignored);
+  }
+}
+
+const engine::ClassDesc& Bundle::staticClass() {
+  static const engine::ClassDesc d =
+      engine::ClassBuilder<Bundle>("Engine.Bundle")
+          .method<&Bundle::LoadText>("LoadText")
+          .method<&Bundle::Contains>("Contains")
+          .staticMethod<&Bundle::LoadFromFile>("LoadFromFile")
+          .staticMethod<&Bundle::LoadFromFileAsync>("LoadFromFileAsync")
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(Bundle);
+
+}  // namespace platform::assets

@@ -1,0 +1,79 @@
+#pragma once
+// A resource bundle: a zip archive whose entry names are asset paths ("Assets/Boot/Boot.lua.txt"),
+// read in place through libzip; nothing is extracted to disk. A libzip archive handle is not
+// thread-safe, so every read holds the bundle's mutex.
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Types.h"
+
+struct zip;
+
+namespace platform::assets {
+
+class BundleLoadOperation;
+
+// A bundle that cannot be opened, or an entry that cannot be read. The message names the bundle
+// and, for an entry, the entry.
+class BundleError : public std::runtime_error {
+ public:
+  BundleError(const std::string& message, std::string reason)
+      : std::runtime_error(message), reason_(std::move(reason)) {}
+  // What is wrong, without the bundle's name ("Not a zip archive", "entry "a.txt" is damaged: CRC
+  // error").
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
+class Bundle : public engine::Object {
+  SPINORA_CLASS(Bundle)
+ public:
+  ~Bundle() override;
+
+  // Opens the archive at `path`. Missing or damaged: logs an error naming the file, returns none.
+  static engine::Ref<Bundle> LoadFromFile(const std::string& path);
+  // Opens the archive on a worker thread; the operation's bundle is none when opening failed.
+  static engine::Ref<BundleLoadOperation> LoadFromFileAsync(const std::string& path);
+  // Opens an archive held in memory; `name` stands for the bundle in messages. Damaged: logs an
+  // error naming it, returns none.
+  static engine::Ref<Bundle> FromBytes(std::string name, engine::Bytes bytes);
+
+  // The same without logging: throw BundleError. `strict` also checks that the local headers agree
+  // with the central directory (for archives that arrive from outside).
+  static engine::Ref<Bundle> open(const std::filesystem::path& path, bool strict = false);
+  static engine::Ref<Bundle> openBytes(std::string name, engine::Bytes bytes);
+
+  // The entry's text, or none when the bundle has no such entry. A damaged entry throws
+  // BundleError naming the bundle and the entry.
+  std::optional<std::string> LoadText(const std::string& path) const;
+  std::optional<engine::Bytes> LoadBytes(const std::string& path) const;
+  bool Contains(const std::string& path) const;
+  // Names of the file entries, in archive order (folder entries are left out).
+  std::vector<std::string> entries() const;
+  // Reads every entry through, checking sizes and checksums; throws BundleError on the first
+  // damaged one.
+  void verify() const;
+
+  // The file path or the name given to FromBytes.
+  const std::string& source() const { return source_; }
+
+ private:
+  Bundle(std::string source, zip* archive, engine::Bytes storage);
+  template <class Out>
+  bool read(const std::string& path, Out& out) const;
+
+  std::string source_;
+  mutable std::mutex mutex_;
+  zip* archive_;
+  engine::Bytes storage_;  // the archive's bytes when opened from memory
+};
+
+}  // namespace platform::assets

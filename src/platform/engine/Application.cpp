@@ -1,0 +1,61 @@
+#include "platform/engine/Application.h"
+
+#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Engine.h"
+
+namespace platform::engine {
+
+namespace {
+struct AppState {
+  std::string dataFolder;
+  std::string userFolder;
+  std::optional<int32_t> quit;
+};
+AppState& app() {
+  static AppState s;
+  return s;
+}
+std::string dataFolderCopy() { return Application::dataFolder(); }
+std::string userFolderCopy() { return Application::userFolder(); }
+int32_t frameRate() { return Application::targetFrameRate(); }
+void setFrameRate(int32_t fps) { Application::setTargetFrameRate(fps); }
+}  // namespace
+
+const std::string& Application::dataFolder() { return app().dataFolder; }
+void Application::setDataFolder(std::string path) { app().dataFolder = std::move(path); }
+const std::string& Application::userFolder() { return app().userFolder; }
+void Application::setUserFolder(std::string path) { app().userFolder = std::move(path); }
+
+bool Application::isPlaying() {
+  Engine* e = Engine::current();
+  return !e || e->isPlaying();
+}
+
+int Application::targetFrameRate() {
+  Engine* e = Engine::current();
+  return e ? e->targetFrameRate() : 60;
+}
+
+void Application::setTargetFrameRate(int fps) {
+  if (Engine* e = Engine::current()) e->setTargetFrameRate(fps);
+}
+
+void Application::Quit(int32_t code) {
+  if (!app().quit) app().quit = code;
+}
+std::optional<int32_t> Application::quitRequested() { return app().quit; }
+void Application::clearQuitRequest() { app().quit.reset(); }
+
+const ClassDesc& Application::staticClass() {
+  static const ClassDesc d = ClassBuilder<Application>("Engine.Application", ClassRole::Static)
+                                 .staticProperty<&Application::isPlaying, nullptr>("isPlaying")
+                                 .staticProperty<&dataFolderCopy, nullptr>("dataFolder")
+                                 .staticProperty<&userFolderCopy, nullptr>("userFolder")
+                                 .staticProperty<&frameRate, &setFrameRate>("targetFrameRate")
+                                 .staticMethod<&Application::Quit>("Quit")
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(Application);
+
+}  // namespace platform::engine

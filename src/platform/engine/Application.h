@@ -1,0 +1,30 @@
+#pragma once
+// The application as scripts see it: whether the game runs, its folders, its frame rate, and the
+// request to quit with an exit status.
+#include <optional>
+#include <string>
+
+#include "platform/engine/ClassDesc.h"
+
+namespace platform::engine {
+
+class Application {
+  SPINORA_STATIC_CLASS(Application)
+ public:
+  // The read-only data folder of the game and the writable user folder.
+  static const std::string& dataFolder();
+  static void setDataFolder(std::string path);
+  static const std::string& userFolder();
+  static void setUserFolder(std::string path);
+
+  static bool isPlaying();
+  static int targetFrameRate();
+  static void setTargetFrameRate(int fps);
+
+  // Asks the host to end the run with `code` (at the end of the current frame).
+  static void Quit(int32_t code);
+  static std::optional<int32_t> quitRequested();
+  static void clearQuitRequest();
+};
+
+}  // namespace platform::engine

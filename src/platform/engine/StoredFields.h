@@ -1,0 +1,49 @@
+#pragma once
+// Walking the described fields of an object: the stored ones (what scene files set and cloning
+// copies) and the ones that hold object references (what must be let go to break cycles).
+#include <cstddef>
+#include <new>
+
+#include "platform/engine/ClassDesc.h"
+#include "platform/engine/TypeDesc.h"
+
+namespace platform::engine {
+
+// Calls fn(const FieldDesc&) for every stored instance field of cls and its bases, the class's own
+// fields first.
+template <class Fn>
+void forEachStoredField(const ClassDesc& cls, Fn&& fn) {
+  for (const ClassDesc* c = &cls; c; c = c->base)
+    for (const FieldDesc& f : c->fields)
+      if (f.is(kStored) && !(f.flags & kStatic)) fn(f);
+}
+
+// True when a value of type t may hold object references (itself, or in its elements or keys).
+bool holdsObjects(const TypeDesc& t);
+
+// Resets every described instance field of o that holds object references (to none, or to an
+// empty container). Used when a tree is dropped, so that references between its parts do not keep
+// each other alive.
+void clearObjectReferences(Object& o);
+
+// A default-constructed value of a described type in its own storage (map keys being built).
+class TempValue {
+ public:
+  explicit TempValue(const TypeDesc& t)
+      : type_(t), at_(::operator new(t.size, std::align_val_t(alignof(std::max_align_t)))) {
+    t.construct(at_);
+  }
+  ~TempValue() {
+    type_.destroy(at_);
+    ::operator delete(at_, std::align_val_t(alignof(std::max_align_t)));
+  }
+  TempValue(const TempValue&) = delete;
+  TempValue& operator=(const TempValue&) = delete;
+  void* get() const { return at_; }
+
+ private:
+  const TypeDesc& type_;
+  void* at_;
+};
+
+}  // namespace platform::engine
