@@ -1,0 +1,10 @@
+#include "scripting/CameraAspect.h"
+
+#include "platform/engine/ClassBuilder.h"
+
+const platform::engine::ClassDesc& CameraAspect::staticClass() {
+  using namespace platform::engine;
+  static const ClassDesc d = ClassBuilder<CameraAspect>("CameraAspect").base<Component>().build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(CameraAspect);

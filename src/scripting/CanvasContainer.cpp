@@ -1,0 +1,16 @@
+#include "scripting/CanvasContainer.h"
+
+#include "platform/engine/ClassBuilder.h"
+#include "scripting/CanvasCamera.h"
+
+void CanvasContainer::awake() {
+  bindCanvasToMainCamera(*this);
+}
+
+const platform::engine::ClassDesc& CanvasContainer::staticClass() {
+  using namespace platform::engine;
+  static const ClassDesc d =
+      ClassBuilder<CanvasContainer>("CanvasContainer").base<Component>().build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(CanvasContainer);

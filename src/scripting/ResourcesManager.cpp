@@ -1,0 +1,21 @@
+#include "scripting/ResourcesManager.h"
+
+#include "platform/engine/ClassBuilder.h"
+#include "scripting/ClassInstance.h"
+
+platform::engine::Ref<ResourcesManager> ResourcesManager::instance;
+
+void ResourcesManager::awake() {
+  recordInstance(instance, this);
+}
+
+const platform::engine::ClassDesc& ResourcesManager::staticClass() {
+  using namespace platform::engine;
+  static const ClassDesc d = ClassBuilder<ResourcesManager>("ResourcesManager")
+                                 .base<Component>()
+                                 .staticField<&ResourcesManager::instance>("instance")
+                                 .field<&ResourcesManager::vipSprites>("vipSprites", kStored)
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(ResourcesManager);

@@ -1,0 +1,16 @@
+#include "scripting/SetCameraForCanvas.h"
+
+#include "platform/engine/ClassBuilder.h"
+#include "scripting/CanvasCamera.h"
+
+void SetCameraForCanvas::start() {
+  bindCanvasToMainCamera(*this);
+}
+
+const platform::engine::ClassDesc& SetCameraForCanvas::staticClass() {
+  using namespace platform::engine;
+  static const ClassDesc d =
+      ClassBuilder<SetCameraForCanvas>("SetCameraForCanvas").base<Component>().build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(SetCameraForCanvas);
