@@ -38,9 +38,11 @@ struct ViewBox {
 extern const char kViewTag;
 
 inline ViewBox* toViewBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(ViewBox)) return nullptr;
+  // rawlen is the block size of a full userdata (0 for light userdata); touserdata is null for a
+  // string or table of that length.
+  if (lua_rawlen(L, idx) != sizeof(ViewBox)) return nullptr;
   auto* box = static_cast<ViewBox*>(lua_touserdata(L, idx));
-  return box->tag == &kViewTag ? box : nullptr;
+  return box && box->tag == &kViewTag ? box : nullptr;
 }
 
 // The container a view shows now; throws when a nested view's entry has gone.
