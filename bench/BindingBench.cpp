@@ -226,6 +226,34 @@ void HostCall_PlainC(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+int tracebackHandler(lua_State* L) {
+  luaL_traceback(L, L, lua_tostring(L, 1), 1);
+  return 1;
+}
+
+// For reference: the hand-written call with a traceback handler, as LuaFunction always has.
+void HostCall_PlainCWithTraceback(benchmark::State& state) {
+  LuaEnv env;
+  env.run(kUpdate, "bench");
+  lua_State* L = env.state();
+  lua_getglobal(L, "update");
+  const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getglobal(L, "T");
+  const int table = luaL_ref(L, LUA_REGISTRYINDEX);
+  for (auto _ : state) {
+    lua_pushcfunction(L, tracebackHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, table);
+    lua_pushnumber(L, 0.02f);
+    if (lua_pcall(L, 2, 0, -4) != LUA_OK) {
+      state.SkipWithError(lua_tostring(L, -1));
+      return;
+    }
+    lua_pop(L, 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(Op_Bound)->Unit(benchmark::kMillisecond);
@@ -236,3 +264,4 @@ BENCHMARK(Field_Bound)->Unit(benchmark::kMillisecond);
 BENCHMARK(Field_PlainC)->Unit(benchmark::kMillisecond);
 BENCHMARK(HostCall_Bound);
 BENCHMARK(HostCall_PlainC);
+BENCHMARK(HostCall_PlainCWithTraceback);

@@ -51,11 +51,9 @@ void pushField(lua_State* L, const eng::FieldDesc& f, Object* self) {
       return;
     case Kind::List:
     case Kind::Array:
-    case Kind::Map: {
-      Place place{f.is(eng::kStatic) ? nullptr : eng::Ref<Object>(self), nullptr, at, f.type, {}};
-      pushView(L, *f.type, std::move(place));
+    case Kind::Map:
+      pushFieldView(L, *f.type, f.is(eng::kStatic) ? nullptr : self, at);
       return;
-    }
     default:
       pushValue(L, *f.type, at, nullptr);
       return;

@@ -49,6 +49,9 @@ inline ViewBox* toViewBox(lua_State* L, int idx) {
 void* resolveView(const ViewBox& view);
 
 void pushView(lua_State* L, const eng::TypeDesc& t, Place place);
+// The view of a container field at `at` of owner (null for a class-wide field); one view per field
+// while scripts hold it.
+void pushFieldView(lua_State* L, const eng::TypeDesc& t, eng::Object* owner, void* at);
 // A Lua-owned copy of the container of type t at src, seen through a view.
 void pushContainerCopy(lua_State* L, const eng::TypeDesc& t, const void* src);
 // Typed storage of t, destroyed with the last pointer.
