@@ -37,12 +37,12 @@ struct Binding {
   std::shared_ptr<EnvState> env;
   std::deque<MemberInfo> members;
   std::deque<OpInfo> ops;
-  std::deque<std::string> constructorNames;  // "Spinora.Line" + "()" for constructor messages
   std::unordered_set<const eng::ClassDesc*> exposedClasses;
   std::unordered_set<const eng::EnumDesc*> exposedEnums;
   int objectCache = LUA_NOREF;  // weak-valued: Object* -> its userdata
   int valueMeta[6] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
   int viewMeta = LUA_NOREF;
+  int viewCache = LUA_NOREF;     // weak-valued: field address -> its view
   int callableMeta = LUA_NOREF;  // C++ callback targets seen by scripts
 };
 

@@ -42,8 +42,11 @@ class LuaArgs final : public eng::CallArgs {
 
 class LuaResult final : public eng::CallResult {
  public:
-  explicit LuaResult(lua_State* L) : L_(L) {}
-  void setNil() override { lua_pushnil(L_); }
+  // A call without result still reports setNil(); `hasResult` false drops it.
+  explicit LuaResult(lua_State* L, bool hasResult = true) : L_(L), hasResult_(hasResult) {}
+  void setNil() override {
+    if (hasResult_) lua_pushnil(L_);
+  }
   void setBool(bool v) override { lua_pushboolean(L_, v); }
   void setInt32(int32_t v) override { lua_pushinteger(L_, v); }
   void setInt64(int64_t v) override { lua_pushinteger(L_, v); }
@@ -54,6 +57,7 @@ class LuaResult final : public eng::CallResult {
 
  private:
   lua_State* L_;
+  bool hasResult_;
 };
 
 }  // namespace platform::lua::detail

@@ -66,7 +66,8 @@ void LuaCallbackTarget::invoke(std::span<const eng::ArgRef> args) {
   lua_State* L = liveState(*function_);
   reserveStack(L, static_cast<int>(args.size()) + 4);
   StackGuard guard(L);
-  const int handler = pushMessageHandler(L);
+  pushMessageHandler(L);
+  const int handler = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, function_->ref);
   for (const eng::ArgRef& a : args) pushValue(L, *a.type, a.value, nullptr);
   const int status = lua_pcall(L, static_cast<int>(args.size()), 0, handler);

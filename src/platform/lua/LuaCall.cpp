@@ -10,15 +10,6 @@ namespace {
 
 const char kTracebackKey = 0;
 
-// Runs at the point of the error, before the stack unwinds: keeps the traceback in the registry
-// and passes the error object on unchanged. Plain C: it owns nothing.
-int messageHandler(lua_State* L) {
-  luaL_traceback(L, L, nullptr, 1);
-  lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
-  lua_settop(L, 1);
-  return 1;
-}
-
 struct Protected {
   void (*fn)(lua_State*, void*);
   void* ctx;
@@ -33,9 +24,13 @@ int runProtected(lua_State* L) {
 
 }  // namespace
 
-int pushMessageHandler(lua_State* L) {
-  lua_pushcfunction(L, messageHandler);
-  return lua_gettop(L);
+// Runs at the point of the error, before the stack unwinds: keeps the traceback in the registry
+// and passes the error object on unchanged. Plain C: it owns nothing.
+int messageHandler(lua_State* L) {
+  luaL_traceback(L, L, nullptr, 1);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+  lua_settop(L, 1);
+  return 1;
 }
 
 ScriptError takeError(lua_State* L, int status) {
@@ -69,15 +64,16 @@ ScriptError takeError(lua_State* L, int status) {
   return ScriptError(std::move(message), std::move(traceback));
 }
 
-void reserveStack(lua_State* L, int n) {
-  if (!lua_checkstack(L, n)) throw ScriptError("script stack overflow");
+void stackOverflow() {
+  throw ScriptError("script stack overflow");
 }
 
 void protect(lua_State* L, void (*fn)(lua_State*, void*), void* ctx) {
   reserveStack(L, 4);
   StackGuard guard(L);
   Protected p{fn, ctx};
-  const int handler = pushMessageHandler(L);
+  pushMessageHandler(L);
+  const int handler = lua_gettop(L);
   lua_pushcfunction(L, trampoline<runProtected>);
   lua_pushlightuserdata(L, &p);
   const int status = lua_pcall(L, 1, 0, handler);

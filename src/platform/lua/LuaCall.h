@@ -22,12 +22,18 @@ class StackGuard {
   int top_;
 };
 
-// Pushes the message handler that keeps a traceback of the error; returns its stack index.
-int pushMessageHandler(lua_State* L);
+int messageHandler(lua_State* L);
+// Pushes the message handler that keeps a traceback of the error.
+inline void pushMessageHandler(lua_State* L) {
+  lua_pushcfunction(L, messageHandler);
+}
 // The error of a failed lua_pcall made with that handler; the error object is at the top.
 ScriptError takeError(lua_State* L, int status);
+[[noreturn]] void stackOverflow();
 // Checks that the stack can grow by n; throws ScriptError otherwise.
-void reserveStack(lua_State* L, int n);
+inline void reserveStack(lua_State* L, int n) {
+  if (!lua_checkstack(L, n)) stackOverflow();
+}
 
 // Runs fn(L, ctx) in a protected call. A Lua error or a C++ exception in it comes back as a
 // ScriptError.

@@ -119,7 +119,8 @@ LuaEnv* LuaEnv::current() {
 void LuaEnv::run(std::string_view text, std::string_view chunkName) {
   StackGuard guard(L_);
   detail::reserveStack(L_, 3);
-  const int handler = detail::pushMessageHandler(L_);
+  detail::pushMessageHandler(L_);
+  const int handler = lua_gettop(L_);
   const std::string name(chunkName);
   int status = luaL_loadbufferx(L_, text.data(), text.size(), name.c_str(), "t");
   if (status != LUA_OK) throw detail::takeError(L_, status);

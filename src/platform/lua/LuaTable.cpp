@@ -42,26 +42,14 @@ void pushObjectRef(lua_State* L, eng::Object* object) {
   pushObject(L, object);
 }
 
-lua_State* liveStateOrThrow(const RefSlot* slot, const std::string& name) {
+void noFunction(const RefSlot* slot, const std::string& name) {
   if (!slot) throw ScriptError("no function '" + name + "' to call");
-  return liveState(*slot);
-}
-
-CallFrame::CallFrame(const RefSlot* function, int argCount, const std::string& name)
-    : L(liveStateOrThrow(function, name)), base_(lua_gettop(L)) {
-  reserveStack(L, argCount + 4);
-  pushMessageHandler(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, function->ref);
-}
-
-void CallFrame::call(int argCount, int resultCount) {
-  const int status = lua_pcall(L, argCount, resultCount, base_ + 1);
-  if (status != LUA_OK) throw takeError(L, status);
+  throw ScriptError("script environment closed");
 }
 
 }  // namespace detail
 
-void LuaTable::push(lua_State* L) const {
+void LuaTable::pushSlow(lua_State* L) const {
   if (slot_)
     detail::pushRef(L, *slot_);
   else

@@ -34,7 +34,12 @@ class LuaTable {
 
   explicit operator bool() const { return slot_ != nullptr; }
   // Pushes the table (nil for none) onto L, which must be the table's environment.
-  void push(lua_State* L) const;
+  void push(lua_State* L) const {
+    if (slot_ && slot_->env->L == L)
+      lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
+    else
+      pushSlow(L);
+  }
   const std::shared_ptr<detail::RefSlot>& slot() const { return slot_; }
   // The same Lua table (not merely the same handle).
   bool sameAs(const LuaTable& other) const;
@@ -58,6 +63,7 @@ class LuaTable {
   std::optional<LuaFunction<Sig>> function(std::string_view name) const;
 
  private:
+  void pushSlow(lua_State* L) const;
   // The live state of the table's environment; throws for none and for a closed environment.
   lua_State* state() const;
   // Pushes the table and the raw value under key (the caller restores the stack).
@@ -162,16 +168,30 @@ struct Marshal<eng::Ref<T>> {
   }
 };
 
+[[noreturn]] void noFunction(const RefSlot* slot, const std::string& name);
+inline lua_State* liveStateOrThrow(const RefSlot* slot, const std::string& name) {
+  if (!slot || !slot->env->L) noFunction(slot, name);
+  return slot->env->L;
+}
+
 // The frame of one call from the host into a script function: checks the environment, pushes
 // the message handler and the function, and restores the stack when it leaves.
 class CallFrame {
  public:
-  CallFrame(const RefSlot* function, int argCount, const std::string& name);
+  CallFrame(const RefSlot* function, int argCount, const std::string& name)
+      : L(liveStateOrThrow(function, name)), base_(lua_gettop(L)) {
+    reserveStack(L, argCount + 4);
+    pushMessageHandler(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, function->ref);
+  }
   ~CallFrame() { lua_settop(L, base_); }
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
   // Calls with the pushed arguments; throws ScriptError when the script raises an error.
-  void call(int argCount, int resultCount);
+  void call(int argCount, int resultCount) {
+    const int status = lua_pcall(L, argCount, resultCount, base_ + 1);
+    if (status != LUA_OK) throw takeError(L, status);
+  }
   int firstResult() const { return base_ + 2; }
 
   lua_State* const L;
@@ -179,7 +199,6 @@ class CallFrame {
  private:
   int base_;
 };
-lua_State* liveStateOrThrow(const RefSlot* slot, const std::string& name);
 
 template <class R>
 struct CallResultOf {

@@ -51,11 +51,9 @@ void pushField(lua_State* L, const eng::FieldDesc& f, Object* self) {
       return;
     case Kind::List:
     case Kind::Array:
-    case Kind::Map: {
-      Place place{f.is(eng::kStatic) ? nullptr : eng::Ref<Object>(self), nullptr, at, f.type, {}};
-      pushView(L, *f.type, std::move(place));
+    case Kind::Map:
+      pushFieldView(L, *f.type, f.is(eng::kStatic) ? nullptr : self, at);
       return;
-    }
     default:
       pushValue(L, *f.type, at, nullptr);
       return;
@@ -149,19 +147,21 @@ const eng::Overload& chooseOverload(lua_State* L, const std::vector<eng::Overloa
 
 int invoke(lua_State* L, const std::vector<eng::Overload>& overloads, Object* self, int first,
            const char* name, bool constructor) {
-  const int nargs = lua_gettop(L) - first + 1;
+  const int top = lua_gettop(L);
+  const int nargs = top - first + 1;
   const eng::Overload& o = chooseOverload(L, overloads, first, nargs, name);
   const int need = static_cast<int>(o.params.size());
-  if (nargs < need) {
-    if (!lua_checkstack(L, need - nargs + 2)) throw std::runtime_error("script stack overflow");
-    lua_settop(L, first + need - 1);  // missing arguments read as nil
+  // A C function has LUA_MINSTACK free slots; results and padding rarely need more.
+  if (need > nargs || need > LUA_MINSTACK / 2) {
+    if (!lua_checkstack(L, need + LUA_MINSTACK)) throw std::runtime_error("script stack overflow");
+    if (need > nargs) lua_settop(L, first + need - 1);  // missing arguments read as nil
   }
-  if (!lua_checkstack(L, 4)) throw std::runtime_error("script stack overflow");
-  const int top = lua_gettop(L);
+  const int base = first + need - 1 > top ? first + need - 1 : top;
   LuaArgs in(L, first, need, name);
-  LuaResult out(L);
+  const bool hasResult = o.result || constructor;
+  LuaResult out(L, hasResult);
   o.invoke(self, in, out);
-  return o.result || constructor ? lua_gettop(L) - top : 0;
+  return hasResult ? lua_gettop(L) - base : 0;
 }
 
 int callOperation(lua_State* L) {
@@ -262,21 +262,21 @@ void fillMembers(lua_State* L, const ClassDesc& cls, bool statics) {
 // --- instances ---
 
 int instanceIndex(lua_State* L) {
-  ObjectBox* box = toObjectBox(L, 1);
-  Object* self = box ? box->object : nullptr;
   lua_pushvalue(L, 2);
   const int type = lua_rawget(L, lua_upvalueindex(1));
-  const auto& cls = *static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2)));
   if (type == LUA_TLIGHTUSERDATA) {
     const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    if (!self || self->destroyed()) destroyedError(cls, keyText(L, 2));
+    ObjectBox* box = toObjectBox(L, 1);
+    Object* self = box ? box->object : nullptr;
+    if (!self || self->destroyed())
+      destroyedError(*static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2))),
+                     keyText(L, 2));
     readMember(L, m, self);
     return 1;
   }
-  if (type == LUA_TFUNCTION) {
-    if (!self || self->destroyed()) destroyedError(cls, keyText(L, 2));
-    return 1;
-  }
+  // An operation: its closure checks the object when it is called.
+  if (type == LUA_TFUNCTION) return 1;
+  const auto& cls = *static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2)));
   throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
 }
 

@@ -17,9 +17,11 @@ struct ObjectBox {
 extern const char kObjectTag;
 
 inline ObjectBox* toObjectBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(ObjectBox)) return nullptr;
+  // rawlen is the block size of a full userdata (0 for light userdata); touserdata is null for a
+  // string or table of that length.
+  if (lua_rawlen(L, idx) != sizeof(ObjectBox)) return nullptr;
   auto* box = static_cast<ObjectBox*>(lua_touserdata(L, idx));
-  return box->tag == &kObjectTag ? box : nullptr;
+  return box && box->tag == &kObjectTag ? box : nullptr;
 }
 
 // Pushes the object's userdata; nil for null and for a destroyed object.

@@ -100,6 +100,15 @@ void pushQuat(lua_State* L, const eng::Quaternion& q) {
   pushFloats(L, Kind::Quaternion, q.x, q.y, q.z, q.w);
 }
 
+// The value a metamethod runs on (a script with the debug library can call one with anything).
+ValueBox& selfBox(lua_State* L) {
+  ValueBox* box = toValueBox(L, 1);
+  if (!box)
+    throw std::runtime_error(std::string("expected a value type, got ") +
+                             lua_typename(L, lua_type(L, 1)));
+  return *box;
+}
+
 // --- instance members ---
 
 int rectContains(lua_State* L) {
@@ -114,7 +123,7 @@ int rectContains(lua_State* L) {
 }
 
 int valueIndex(lua_State* L) {
-  ValueBox& b = *toValueBox(L, 1);
+  ValueBox& b = selfBox(L);
   if (lua_type(L, 2) != LUA_TSTRING) {
     lua_pushnil(L);
     return 1;
@@ -177,7 +186,7 @@ int valueIndex(lua_State* L) {
 }
 
 int valueNewIndex(lua_State* L) {
-  ValueBox& b = *toValueBox(L, 1);
+  ValueBox& b = selfBox(L);
   size_t n = 0;
   const char* s = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &n) : "?";
   const std::string_view key(s, n);
@@ -210,7 +219,7 @@ int valueAddSub(lua_State* L) {
 }
 
 int valueUnm(lua_State* L) {
-  ValueBox& a = *toValueBox(L, 1);
+  ValueBox& a = selfBox(L);
   if (!isVector(a.kind))
     throw std::runtime_error("-" + std::string(valueKindName(a.kind)) + " is not defined");
   ValueBox* out = newBox(L, a.kind);
@@ -270,7 +279,7 @@ int valueEq(lua_State* L) {
 }
 
 int valueToString(lua_State* L) {
-  ValueBox& b = *toValueBox(L, 1);
+  ValueBox& b = selfBox(L);
   char text[160];
   switch (b.kind) {
     case Kind::Vector2:

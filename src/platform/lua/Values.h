@@ -17,9 +17,11 @@ struct ValueBox {
 extern const char kValueTag;
 
 inline ValueBox* toValueBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(ValueBox)) return nullptr;
+  // rawlen is the block size of a full userdata (0 for light userdata); touserdata is null for a
+  // string or table of that length.
+  if (lua_rawlen(L, idx) != sizeof(ValueBox)) return nullptr;
   auto* box = static_cast<ValueBox*>(lua_touserdata(L, idx));
-  return box->tag == &kValueTag ? box : nullptr;
+  return box && box->tag == &kValueTag ? box : nullptr;
 }
 
 inline bool isValueKind(eng::Kind k) {

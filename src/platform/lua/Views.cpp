@@ -56,6 +56,24 @@ void pushView(lua_State* L, const TypeDesc& t, Place place) {
   lua_setmetatable(L, -2);
 }
 
+void pushFieldView(lua_State* L, const TypeDesc& t, eng::Object* owner, void* at) {
+  Binding& b = binding(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, b.viewCache);
+  if (lua_rawgetp(L, -1, at) == LUA_TUSERDATA) {
+    ViewBox* v = toViewBox(L, -1);
+    if (v && v->type == &t && v->place.root == at && v->place.path.empty() &&
+        v->place.owner.get() == owner) {
+      lua_remove(L, -2);
+      return;
+    }
+  }
+  lua_pop(L, 1);
+  pushView(L, t, Place{eng::Ref<eng::Object>(owner), nullptr, at, &t, {}});
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, -3, at);
+  lua_remove(L, -2);
+}
+
 void pushContainerCopy(lua_State* L, const TypeDesc& t, const void* src) {
   std::shared_ptr<void> storage = makeStorage(t);
   t.assign(storage.get(), src);
@@ -393,6 +411,12 @@ void installViews(lua_State* L) {
   lua_pushboolean(L, 0);
   lua_setfield(L, -2, "__metatable");
   binding(L).viewMeta = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_newtable(L);
+  lua_createtable(L, 0, 1);
+  lua_pushliteral(L, "v");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  binding(L).viewCache = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 }  // namespace platform::lua::detail

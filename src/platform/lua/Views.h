@@ -38,15 +38,20 @@ struct ViewBox {
 extern const char kViewTag;
 
 inline ViewBox* toViewBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(ViewBox)) return nullptr;
+  // rawlen is the block size of a full userdata (0 for light userdata); touserdata is null for a
+  // string or table of that length.
+  if (lua_rawlen(L, idx) != sizeof(ViewBox)) return nullptr;
   auto* box = static_cast<ViewBox*>(lua_touserdata(L, idx));
-  return box->tag == &kViewTag ? box : nullptr;
+  return box && box->tag == &kViewTag ? box : nullptr;
 }
 
 // The container a view shows now; throws when a nested view's entry has gone.
 void* resolveView(const ViewBox& view);
 
 void pushView(lua_State* L, const eng::TypeDesc& t, Place place);
+// The view of a container field at `at` of owner (null for a class-wide field); one view per field
+// while scripts hold it.
+void pushFieldView(lua_State* L, const eng::TypeDesc& t, eng::Object* owner, void* at);
 // A Lua-owned copy of the container of type t at src, seen through a view.
 void pushContainerCopy(lua_State* L, const eng::TypeDesc& t, const void* src);
 // Typed storage of t, destroyed with the last pointer.

@@ -25,6 +25,7 @@ TEST_F(ContainerViews, ListsReadAndWriteTheHostsStorage) {
   counter->values = {10, 20, 30};
   run(R"lua(
     local v = c.values
+    assert(rawequal(v, c.values), "one view per field")
     assert(v.Count == 3 and #v == 3)
     assert(v[0] == 10 and v[2] == 30)
     v[1] = 21

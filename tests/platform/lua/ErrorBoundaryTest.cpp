@@ -62,4 +62,34 @@ TEST_F(ErrorBoundary, ScriptErrorsThroughHostFramesKeepTheirMessage) {
   )lua");
 }
 
+TEST_F(ErrorBoundary, MetamethodsCalledWithForeignValuesRaiseErrors) {
+  // Scripts see no metatable of host values; the debug library still reaches them.
+  run(R"lua(
+    local c = Host.Test.Counter()
+    assert(getmetatable(c) == false and getmetatable(c.values) == false)
+    local samples = {c, c.values, c.scores, Host.Engine.Vector3(), Host.Engine.Color()}
+    local foreign = {5, "s", {}, io.stdout, c, Host.Engine.Vector3(), c.values}
+    for _, v in ipairs(samples) do
+      local mt = debug.getmetatable(v)
+      for name, fn in pairs(mt) do
+        if type(fn) == "function" and name ~= "__gc" then
+          for _, f in ipairs(foreign) do
+            pcall(fn, f, "x", 1)
+            pcall(fn, f, 0)
+            pcall(fn, f)
+          end
+        end
+      end
+    end
+    -- Finalising by hand, then using the value: errors, not crashes.
+    local v = Host.Test.Counter().values
+    debug.getmetatable(v).__gc(v)
+    assert(not pcall(function() return v.Count end))
+    local o = Host.Test.Counter()
+    debug.getmetatable(o).__gc(o)
+    assert(not pcall(function() return o.count end))
+    assert(not Host.Engine.IsAlive(o))
+  )lua");
+}
+
 }  // namespace
