@@ -231,6 +231,20 @@ class ClassBuilder {
     return *this;
   }
 
+  // A script constructor made by a factory function returning Ref<C> (or a derived reference).
+  template <auto F>
+  ClassBuilder& factory() {
+    using Tr = detail::FnTraits<decltype(F)>;
+    Overload o;
+    o.params = detail::ParamTypes<typename Tr::Args>::get();
+    o.invoke = [](Object*, CallArgs& in, CallResult& out) {
+      detail::Invoke<typename Tr::Args>::template run<typename Tr::Ret>(
+          in, out, 0, [](auto&&... a) -> decltype(auto) { return F(std::forward<decltype(a)>(a)...); });
+    };
+    d_.constructors.push_back(std::move(o));
+    return *this;
+  }
+
   // An instance field; flags add to kPublic unless kHidden is given.
   template <auto M>
   ClassBuilder& field(std::string name, uint32_t flags = 0) {
@@ -359,7 +373,13 @@ class ClassBuilder {
     return *this;
   }
 
-  ClassDesc build() { return std::move(d_); }
+  ClassDesc build() {
+    // Every engine object derives from Engine.Object, so that operations taking any object
+    // (Destroy) accept it.
+    if constexpr (std::is_base_of_v<Object, C> && !std::is_same_v<Object, C>)
+      if (!d_.base) d_.base = &objectClassDesc();
+    return std::move(d_);
+  }
 
  private:
   static uint32_t visible(uint32_t flags) {

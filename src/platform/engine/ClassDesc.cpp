@@ -48,6 +48,8 @@ const char* kindName(Kind k) {
       return "table";
     case Kind::Bytes:
       return "bytes";
+    case Kind::Class:
+      return "class";
   }
   return "?";
 }

@@ -290,6 +290,7 @@ void ValueReader::readValue(const Value& v, const TypeDesc& t, void* dst) {
       return;
     case Kind::Void:
     case Kind::Callback:
+    case Kind::Class:
     case Kind::ScriptTable:
       break;
   }

@@ -185,6 +185,22 @@ std::vector<Vector3> RectTransform::worldCorners() const {
 
 namespace platform::engine {
 
+namespace {
+Ref<Transform> parentOf(Transform& t) { return Ref<Transform>(t.parent()); }
+void setParentKeepingWorld(Transform& t, const Ref<Transform>& p) { t.setParent(p.get(), true); }
+void setParentOf(Transform& t, const Ref<Transform>& p, bool keepWorld) { t.setParent(p.get(), keepWorld); }
+Ref<Transform> childAt(Transform& t, int32_t i) {
+  Transform* c = t.getChild(i);
+  if (!c)
+    throw std::out_of_range("GetChild: index " + std::to_string(i) + " is out of range (" +
+                            std::to_string(t.childCount()) + " children)");
+  return Ref<Transform>(c);
+}
+Ref<Transform> findBelow(Transform& t, std::string_view name) { return Ref<Transform>(t.find(name)); }
+int32_t siblingIndexOf(Transform& t) { return t.siblingIndex(); }
+void setSiblingIndexOf(Transform& t, int32_t i) { t.setSiblingIndex(i); }
+}  // namespace
+
 const ClassDesc& Transform::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Transform>("Engine.Transform")
@@ -200,6 +216,17 @@ const ClassDesc& Transform::staticClass() {
           .property<&Transform::localScale, &Transform::setLocalScale>("localScale")
           .property<&Transform::lossyScale, nullptr>("lossyScale")
           .property<&Transform::childCount, nullptr>("childCount")
+          .property<&parentOf, &setParentKeepingWorld>("parent")
+          .method<&setParentKeepingWorld>("SetParent")
+          .method<&setParentOf>("SetParent")
+          .method<&childAt>("GetChild")
+          .method<&findBelow>("Find")
+          .method<&siblingIndexOf>("GetSiblingIndex")
+          .method<&setSiblingIndexOf>("SetSiblingIndex")
+          .method<&Transform::setAsLastSibling>("SetAsLastSibling")
+          .method<&Transform::setAsFirstSibling>("SetAsFirstSibling")
+          .method<&Transform::transformPoint>("TransformPoint")
+          .method<&Transform::inverseTransformPoint>("InverseTransformPoint")
           .build();
   return d;
 }
@@ -215,6 +242,7 @@ const ClassDesc& RectTransform::staticClass() {
           .property<&RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition>(
               "anchoredPosition")
           .property<&RectTransform::rect, nullptr>("rect")
+          .method<&RectTransform::worldCorners>("GetWorldCorners")
           .build();
   return d;
 }

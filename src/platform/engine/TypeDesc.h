@@ -39,6 +39,7 @@ enum class Kind : uint8_t {
   Callback,     // Callback<Args...>
   ScriptTable,  // a handle on a script table (the binding layer's type)
   Bytes,        // std::vector<uint8_t>, a byte string to scripts
+  Class,        // const ClassDesc*: a described class (scripts pass the class or its name)
 };
 
 const char* kindName(Kind k);

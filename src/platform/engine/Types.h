@@ -109,6 +109,17 @@ SPINORA_VALUE_TYPE(Bytes, Bytes, "bytes")
 #undef SPINORA_VALUE_TYPE
 
 template <>
+struct TypeOf<const ClassDesc*> {
+  static const TypeDesc& get() {
+    static const TypeDesc t = [] {
+      auto d = detail::valueType<const ClassDesc*>(Kind::Class, "class");
+      return d;
+    }();
+    return t;
+  }
+};
+
+template <>
 struct TypeOf<std::optional<std::string>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {

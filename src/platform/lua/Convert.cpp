@@ -12,6 +12,35 @@
 
 namespace platform::lua::detail {
 
+const eng::ClassDesc* classOf(lua_State* L, int idx) {
+  if (lua_type(L, idx) == LUA_TSTRING) {
+    size_t n = 0;
+    const char* name = lua_tolstring(L, idx, &n);
+    return eng::ClassRegistry::get().findClassLoose(std::string_view(name, n));
+  }
+  if (lua_type(L, idx) != LUA_TTABLE || !lua_getmetatable(L, idx)) return nullptr;
+  lua_pushliteral(L, "__hostclass");
+  lua_rawget(L, -2);
+  const auto* cls = static_cast<const eng::ClassDesc*>(lua_touserdata(L, -1));
+  lua_pop(L, 2);
+  return cls;
+}
+
+const eng::ClassDesc* readClass(lua_State* L, int idx, const Where& where) {
+  if (lua_isnoneornil(L, idx)) return nullptr;
+  const eng::ClassDesc* cls = classOf(L, idx);
+  if (!cls) wrongType(L, idx, "class", where);
+  return cls;
+}
+
+void pushClass(lua_State* L, const eng::ClassDesc* cls) {
+  if (!cls || !pushPath(L, cls->fullName)) {
+    lua_pushnil(L);
+    return;
+  }
+}
+
+
 using eng::Kind;
 using eng::TypeDesc;
 
@@ -273,6 +302,9 @@ void readValue(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where&
     case Kind::Callback:
       readCallback(L, idx, t, dst, where);
       return;
+    case Kind::Class:
+      *static_cast<const eng::ClassDesc**>(dst) = readClass(L, idx, where);
+      return;
     case Kind::ScriptTable: {
       auto* table = static_cast<LuaTable*>(dst);
       if (lua_isnoneornil(L, idx)) {
@@ -359,6 +391,9 @@ void pushValue(lua_State* L, const TypeDesc& t, const void* src, const Place* pl
     case Kind::ScriptTable:
       static_cast<const LuaTable*>(src)->push(L);
       return;
+    case Kind::Class:
+      pushClass(L, *static_cast<const eng::ClassDesc* const*>(src));
+      return;
     case Kind::Void:
       lua_pushnil(L);
       return;
@@ -419,6 +454,8 @@ int matchScore(lua_State* L, int idx, const TypeDesc& t) {
       return type == LUA_TFUNCTION ? kExact : 0;
     case Kind::ScriptTable:
       return type == LUA_TTABLE ? kExact : 0;
+    case Kind::Class:
+      return classOf(L, idx) ? kExact : 0;
     case Kind::Void:
       return 0;
   }

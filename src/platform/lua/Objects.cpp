@@ -432,6 +432,31 @@ int isAlive(lua_State* L) {
   return 1;
 }
 
+
+}  // namespace
+
+void pushObject(lua_State* L, Object* object) {
+  if (!object || object->destroyed()) {
+    lua_pushnil(L);
+    return;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, binding(L).objectCache);
+  if (lua_rawgetp(L, -1, object) == LUA_TUSERDATA) {
+    lua_remove(L, -2);
+    return;
+  }
+  lua_pop(L, 1);
+  auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(L, sizeof(ObjectBox), 0));
+  box->tag = &kObjectTag;
+  box->object = object;
+  object->retain();
+  pushClassMeta(L, object->classDesc());
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, -3, object);
+  lua_remove(L, -2);
+}
+
 // Pushes the table at the dotted path below Host, creating plain tables where nothing is. Returns
 // false (pushing nothing) when a step holds something that is not a table.
 bool pushPath(lua_State* L, std::string_view path) {
@@ -460,30 +485,6 @@ bool pushPath(lua_State* L, std::string_view path) {
     if (dot == std::string_view::npos) return true;
     start = dot + 1;
   }
-}
-
-}  // namespace
-
-void pushObject(lua_State* L, Object* object) {
-  if (!object || object->destroyed()) {
-    lua_pushnil(L);
-    return;
-  }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, binding(L).objectCache);
-  if (lua_rawgetp(L, -1, object) == LUA_TUSERDATA) {
-    lua_remove(L, -2);
-    return;
-  }
-  lua_pop(L, 1);
-  auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(L, sizeof(ObjectBox), 0));
-  box->tag = &kObjectTag;
-  box->object = object;
-  object->retain();
-  pushClassMeta(L, object->classDesc());
-  lua_setmetatable(L, -2);
-  lua_pushvalue(L, -1);
-  lua_rawsetp(L, -3, object);
-  lua_remove(L, -2);
 }
 
 void exposeClass(lua_State* L, const ClassDesc& cls) {
@@ -516,6 +517,8 @@ void exposeClass(lua_State* L, const ClassDesc& cls) {
   lua_setfield(L, -2, "__tostring");
   lua_pushlstring(L, cls.fullName.data(), cls.fullName.size());
   lua_setfield(L, -2, "__name");
+  lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
+  lua_setfield(L, -2, "__hostclass");  // class arguments (AddComponent(Host.X)) find it here
   lua_setmetatable(L, -2);
   lua_pop(L, 1);
 }

@@ -32,6 +32,9 @@ void installHost(lua_State* L);
 // Adds classes and enumerations registered since (idempotent).
 void exposeRegistered(lua_State* L);
 void exposeClass(lua_State* L, const eng::ClassDesc& cls);
+// Pushes the table at the dotted path below Host, creating plain tables where nothing is; false
+// (nothing pushed) when a step holds something that is not a table.
+bool pushPath(lua_State* L, std::string_view path);
 void exposeEnum(lua_State* L, const eng::EnumDesc& e);
 
 }  // namespace platform::lua::detail
