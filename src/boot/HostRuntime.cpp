@@ -16,6 +16,8 @@
 
 #include "platform/settings/BuildSettings.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/sdk/SystemOpener.h"
+#include "scripting/PlatFormHandler.h"
 
 
 namespace fs = std::filesystem;
@@ -43,6 +45,8 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
   sdk::ActivityBridge::setCurrent(
       std::make_shared<sdk::DesktopActivityBridge>(build.activityClasses, build.playServicesAvailable));
   sdk::AnalyticsService::setCurrent(std::make_shared<sdk::RecordingAnalytics>());
+  sdk::SystemOpener::setCurrent(std::make_shared<sdk::HeadlessSystemOpener>());
+  PlatFormHandler::setStoreIdentifier(build.storeIdentifier);
 
 
 

@@ -1,7 +1,14 @@
 #include "scripting/BootServices.h"
 
+#include "scripting/MainThreadDispatcher.h"
+#include "scripting/PlatFormHandler.h"
+
 namespace scripting {
 
-void addBootServices(platform::engine::SceneObject& bootObject) { (void)bootObject; }
+// The social handler and the ad manager come first once the host has them.
+void addBootServices(platform::engine::SceneObject& bootObject) {
+  bootObject.addComponent<MainThreadDispatcher>();
+  bootObject.addComponent<PlatFormHandler>();
+}
 
 }  // namespace scripting

@@ -23,7 +23,7 @@ BundleLoadOperation::~BundleLoadOperation() {
 const engine::ClassDesc& BundleLoadOperation::staticClass() {
   static const engine::ClassDesc d =
       engine::ClassBuilder<BundleLoadOperation>("Engine.BundleLoadOperation")
-          .property<&BundleLoadOperation::isDone, nullptr>("isDone", engine::kReadOnly)
+          .base<engine::AsyncOperation>()
           .property<&BundleLoadOperation::bundle, nullptr>("bundle", engine::kReadOnly)
           .build();
   return d;

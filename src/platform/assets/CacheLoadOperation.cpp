@@ -31,7 +31,7 @@ void CacheLoadOperation::reportProgress(uint64_t received, uint64_t expected) {
 const engine::ClassDesc& CacheLoadOperation::staticClass() {
   static const engine::ClassDesc d =
       engine::ClassBuilder<CacheLoadOperation>("Engine.CacheLoadOperation")
-          .property<&CacheLoadOperation::isDone, nullptr>("isDone", engine::kReadOnly)
+          .base<engine::AsyncOperation>()
           .property<&CacheLoadOperation::bundle, nullptr>("bundle", engine::kReadOnly)
           .property<&CacheLoadOperation::error, nullptr>("error", engine::kReadOnly)
           .build();

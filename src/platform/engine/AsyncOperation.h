@@ -6,11 +6,14 @@
 #include <functional>
 #include <thread>
 
+#include "platform/engine/ClassDesc.h"
 #include "platform/engine/Object.h"
 
 namespace platform::engine {
 
 class AsyncOperation : public Object {
+  SPINORA_CLASS(AsyncOperation)
+
  public:
   bool isDone() const { return done_.load(std::memory_order_acquire); }
   // 0 .. 1; 1 once done.
