@@ -1,0 +1,120 @@
+// The spinora command run as a process, as script authors use it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/settings/TempDir.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;  // standard output and standard error
+};
+
+// Runs the command line with the shell (arguments are test-controlled paths).
+Result run(const std::string& args) {
+  const std::string cmd = std::string(SPINORA_BINARY) + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+void write(const std::filesystem::path& p, const std::string& text) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+TEST(Command, ExecRunsAFilePrintsAndQuitsWithItsCode) {
+  settings_test::TempDir dir;
+  write(dir.path() / "t.lua", R"(
+    print("hello from " .. Host.Config.APP_NAME)
+    local json = require "rapidjson"
+    print(json.encode({ a = 1 }))
+    Host.Engine.Application.Quit(3)
+    print("still runs to the end of the chunk")
+  )");
+  const Result r = run("exec " + (dir.path() / "t.lua").string());
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.out.find("hello from Lumarra"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"a\":1}"), std::string::npos) << r.out;
+}
+
+TEST(Command, ExecQuitsAtTheEndOfTheFrameAndReportsErrors) {
+  settings_test::TempDir dir;
+  write(dir.path() / "frames.lua", R"(
+    Host.Engine.Wait.Seconds(0.05, function()
+      print("frame " .. Host.Engine.Time.frameCount)
+      Host.Engine.Application.Quit(7)
+    end)
+  )");
+  Result r = run("exec " + (dir.path() / "frames.lua").string() + " --frames 10");
+  EXPECT_EQ(r.status, 7) << r.out;
+  EXPECT_NE(r.out.find("frame 3"), std::string::npos) << r.out;
+
+  write(dir.path() / "bad.lua", "local x = nil\nprint(x.y)\n");
+  r = run("exec " + (dir.path() / "bad.lua").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("bad.lua:2: attempt to index a nil value"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("stack traceback"), std::string::npos) << r.out;
+}
+
+TEST(Command, PackThenRunReachesInit) {
+  settings_test::TempDir dir;
+  const auto src = dir.path() / "src";
+  write(src / "boot/Assets/Boot/Boot.lua", R"(
+    local E = Host.Engine
+    local b = E.Bundle.LoadFromFile(E.Application.dataFolder .. "/android/luacode")
+    Host.BootBehaviour.instance:SetAssetBundle("luacode", b)
+    Host.BootBehaviour.instance:LoadLuaAndScene()
+  )");
+  write(src / "code/Assets/LuaCode/Lua/Main.lua",
+        "Main = {}\nfunction Main:init() Host.Engine.Log.Info('packed init reached') end\n");
+  write(src / "code/Assets/LuaCode/readme.txt", "kept as it is");
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data / "android");
+  std::filesystem::copy_file(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json", data / "settings.json");
+  const std::string settings = " --settings " + (data / "settings.json").string();
+  Result r = run("pack " + (src / "boot").string() + " " + (data / "android/boot").string() + settings);
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = run("pack " + (src / "code").string() + " " + (data / "android/luacode").string() + settings);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("2 entries"), std::string::npos) << r.out;
+  r = run("run " + data.string() + " --frames 3 --user-dir " + (dir.path() / "user").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("BootBehaviour start..."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("packed init reached"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("spinora run: 3 frames, 0 errors"), std::string::npos) << r.out;
+}
+
+TEST(Command, RunExitsNonZeroWhenTheBootCannotReachInit) {
+  settings_test::TempDir dir;
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data / "android");
+  std::filesystem::copy_file(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json", data / "settings.json");
+  const Result r = run("run " + data.string() + " --frames 3 --user-dir " + (dir.path() / "user").string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("did not reach \"init\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("boot bundle could not be loaded"), std::string::npos) << r.out;
+}
+
+TEST(Command, TheSampleGameBoots) {
+  settings_test::TempDir dir;
+  const Result r = run("run --frames 5 --user-dir " + dir.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Main.init: Lumarra, host version 2"), std::string::npos) << r.out;
+}
+
+}  // namespace
