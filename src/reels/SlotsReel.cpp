@@ -1,0 +1,54 @@
+#include "reels/SlotsReel.h"
+
+#include <stdexcept>
+
+#include "platform/engine/ClassBuilder.h"
+#include "reels/SlotsGame.h"
+#include "reels/SymbolObjectPool.h"
+
+namespace Spinora {
+
+using namespace platform::engine;
+
+void SlotsReel::awake() { m_tr = Ref<Transform>(transform()); }
+
+void SlotsReel::Init(const Ref<SlotsGame>& slotsGame, int32_t x) {
+  m_tr = Ref<Transform>(transform());
+  m_game = slotsGame;
+  ID = x;
+  const int32_t n = m_nAddSymbolNums + m_nReelRow;
+  const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
+  m_Symbols.assign(count, nullptr);
+  m_SymbolPos.assign(count, Vector3(0, 0, 0));
+  if (count == 0) return;
+  if (!slotsGame) throw std::invalid_argument("SlotsReel.Init: no board");
+  if (slotsGame->Symbols.empty()) throw std::out_of_range("SlotsReel.Init: the board has no symbols");
+  const Ref<Symbol>& first = slotsGame->Symbols[0];
+  if (!first || !alive(first->prfab)) throw std::invalid_argument("SlotsReel.Init: the first symbol has no template");
+  for (size_t i = 0; i < count; ++i) {
+    Ref<SceneObject> obj = SymbolObjectPool::Spawn(first->prfab);
+    obj->transform().setParent(transform(), true);
+    obj->transform().setLocalPosition(Vector3(0, 0, 0));
+    obj->transform().setLocalScale(Vector3(1, 1, 1));
+    m_Symbols[i] = obj;
+  }
+}
+
+const ClassDesc& SlotsReel::staticClass() {
+  static const ClassDesc d = ClassBuilder<SlotsReel>("Spinora.SlotsReel")
+                                 .base<Component>()
+                                 .method<&SlotsReel::Init>("Init")
+                                 .field<&SlotsReel::m_tr>("m_tr", kStored)
+                                 .field<&SlotsReel::m_game>("m_game", kStored)
+                                 .field<&SlotsReel::ID>("ID", kStored)
+                                 .field<&SlotsReel::m_nAddSymbolNums>("m_nAddSymbolNums", kStored)
+                                 .field<&SlotsReel::m_nReelRow>("m_nReelRow", kStored)
+                                 .field<&SlotsReel::m_SymbolPos>("m_SymbolPos", kStored)
+                                 .field<&SlotsReel::m_Symbols>("m_Symbols", kStored)
+                                 .field<&SlotsReel::m_nOutSideCount>("m_nOutSideCount", kStored)
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(SlotsReel);
+
+}  // namespace Spinora

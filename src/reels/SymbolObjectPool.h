@@ -1,0 +1,52 @@
+#pragma once
+// The symbol object pool: idle instances of symbol templates, kept inactive under the pool's own
+// scene object so that rebuilding reels reuses objects. One component, found or created on demand
+// at "NewGameNode/LevelInfo/SymbolsPool"; every operation is class-wide and works on it.
+//
+// Invariants: every key of pooledObjects is a template whose pool was created (its list may be
+// empty); an object is either idle (inactive, child of the pool object, in its template's list)
+// or handed out (a key of spawnedObjects), never both.
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "reels/PoolItem.h"
+
+namespace Spinora {
+
+using platform::engine::Quaternion;
+using platform::engine::Ref;
+using platform::engine::SceneObject;
+using platform::engine::Transform;
+using platform::engine::Vector3;
+
+class SymbolObjectPool : public platform::engine::Component {
+  SPINORA_CLASS(SymbolObjectPool)
+ public:
+  static constexpr const char* kPath = "NewGameNode/LevelInfo/SymbolsPool";
+
+  static Ref<SymbolObjectPool> instance();
+  static void AddPoolItem(const Ref<SceneObject>& _prefab, int32_t _size);
+  static void CreateStartupPools();
+  static void CreatePool(const Ref<SceneObject>& prefab, int32_t initialPoolSize);
+  static Ref<SceneObject> Spawn(const Ref<SceneObject>& prefab);
+  static Ref<SceneObject> Spawn(const Ref<SceneObject>& prefab, Transform* parent, Vector3 position,
+                                Quaternion rotation);
+  static void Unspawn(const Ref<SceneObject>& obj);
+
+  std::vector<Ref<PoolItem>> Pools;
+
+ private:
+  static void Unspawn(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab);
+  static Ref<SymbolObjectPool> _instance;
+
+  // Keys compare by object identity.
+  std::unordered_map<Ref<SceneObject>, std::deque<Ref<SceneObject>>> pooledObjects;
+  std::unordered_map<Ref<SceneObject>, Ref<SceneObject>> spawnedObjects;
+};
+
+}  // namespace Spinora
