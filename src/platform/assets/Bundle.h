@@ -3,6 +3,8 @@
 // read in place through libzip; nothing is extracted to disk. A libzip archive handle is not
 // thread-safe, so every read holds the bundle's mutex.
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -65,6 +67,11 @@ class Bundle : public engine::Object {
   // The file path or the name given to FromBytes.
   const std::string& source() const { return source_; }
 
+  // State that another layer keeps per bundle under a key of its own (the drawing layer's loaded
+  // textures, sprites and materials), released with the bundle. Empty until that layer sets it.
+  // Main thread only.
+  std::shared_ptr<void>& extension(const void* key) const { return extensions_[key]; }
+
  private:
   Bundle(std::string source, zip* archive, engine::Bytes storage);
   template <class Out>
@@ -74,6 +81,7 @@ class Bundle : public engine::Object {
   mutable std::mutex mutex_;
   zip* archive_;
   engine::Bytes storage_;  // the archive's bytes when opened from memory
+  mutable std::map<const void*, std::shared_ptr<void>> extensions_;
 };
 
 }  // namespace platform::assets

@@ -1,0 +1,135 @@
+#include "platform/render/Mesh.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/ClassBuilder.h"
+#include "platform/render/ObjectName.h"
+
+namespace platform::render {
+
+using namespace engine;
+
+Mesh::Mesh(const Mesh& other)
+    : Object(other.name()),
+      vertices_(other.vertices_),
+      uv_(other.uv_),
+      colors_(other.colors_),
+      triangles_(other.triangles_),
+      bounds_(other.bounds_) {}
+
+void Mesh::setVertices(std::vector<Vector3> v) {
+  for (int32_t i : triangles_)
+    if (static_cast<size_t>(i) >= v.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(v.size()) +
+                                  " vertices are too few for the triangles (index " +
+                                  std::to_string(i) + ")");
+  if (v.size() != vertices_.size()) {
+    uv_.clear();
+    colors_.clear();
+  }
+  vertices_ = std::move(v);
+}
+
+void Mesh::checkPerVertex(size_t count, const char* what) const {
+  if (count != 0 && count != vertices_.size())
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(count) + " " + what +
+                                " for " + std::to_string(vertices_.size()) +
+                                " vertices (one per vertex, or none)");
+}
+
+void Mesh::setUv(std::vector<Vector2> uv) {
+  checkPerVertex(uv.size(), "texture coordinates");
+  uv_ = std::move(uv);
+}
+
+void Mesh::setColors(std::vector<Color> c) {
+  checkPerVertex(c.size(), "colours");
+  colors_ = std::move(c);
+}
+
+void Mesh::setTriangles(std::vector<int32_t> t) {
+  if (t.size() % 3 != 0)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(t.size()) +
+                                " triangle indices are not a multiple of 3");
+  for (int32_t i : t)
+    if (i < 0 || static_cast<size_t>(i) >= vertices_.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
+                                  " is outside the " + std::to_string(vertices_.size()) +
+                                  " vertices");
+  triangles_ = std::move(t);
+}
+
+void Mesh::recalculateBounds() {
+  if (vertices_.empty()) {
+    bounds_ = Bounds{};
+    return;
+  }
+  Vector3 lo = vertices_.front(), hi = vertices_.front();
+  for (const Vector3& v : vertices_) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  bounds_ = Bounds::fromMinMax(lo, hi);
+}
+
+void Mesh::clear() {
+  vertices_.clear();
+  uv_.clear();
+  colors_.clear();
+  triangles_.clear();
+  bounds_ = Bounds{};
+}
+
+namespace {
+std::vector<Vector3> verticesOf(Mesh& m) {
+  return m.vertices();
+}
+void setVerticesOf(Mesh& m, std::vector<Vector3> v) {
+  m.setVertices(std::move(v));
+}
+std::vector<Vector2> uvOf(Mesh& m) {
+  return m.uv();
+}
+void setUvOf(Mesh& m, std::vector<Vector2> v) {
+  m.setUv(std::move(v));
+}
+std::vector<Color> colorsOf(Mesh& m) {
+  return m.colors();
+}
+void setColorsOf(Mesh& m, std::vector<Color> v) {
+  m.setColors(std::move(v));
+}
+std::vector<int32_t> trianglesOf(Mesh& m) {
+  return m.triangles();
+}
+void setTrianglesOf(Mesh& m, std::vector<int32_t> v) {
+  m.setTriangles(std::move(v));
+}
+Ref<BoundsRecord> boundsOf(Mesh& m) {
+  return toRecord(m.bounds());
+}
+void setBoundsOf(Mesh& m, Ref<BoundsRecord> b) {
+  m.setBounds(fromRecord(b));
+}
+}  // namespace
+
+// Reading a list gives a copy and assigning one replaces the part, as with engine meshes.
+const ClassDesc& Mesh::staticClass() {
+  static const ClassDesc d = ClassBuilder<Mesh>("Engine.Mesh")
+                                 .constructor<>()
+                                 .property<&nameOf<Mesh>, &setNameOf<Mesh>>("name")
+                                 .property<&verticesOf, &setVerticesOf>("vertices")
+                                 .property<&uvOf, &setUvOf>("uv")
+                                 .property<&colorsOf, &setColorsOf>("colors")
+                                 .property<&trianglesOf, &setTrianglesOf>("triangles")
+                                 .property<&Mesh::vertexCount, nullptr>("vertexCount")
+                                 .property<&boundsOf, &setBoundsOf>("bounds")
+                                 .method<&Mesh::recalculateBounds>("RecalculateBounds")
+                                 .method<&Mesh::clear>("Clear")
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(Mesh);
+
+}  // namespace platform::render

@@ -1,0 +1,54 @@
+#pragma once
+// A mesh: vertices with optional texture coordinates and colours, and triangles as index
+// triples. Setting vertices does not move the bounds; RecalculateBounds computes them (as engines
+// do), or they are set directly.
+//
+// The parts are checked as they are set, and a refused value (std::invalid_argument) leaves the
+// mesh as it was: triangles need a multiple of 3 indices, each naming a vertex; texture
+// coordinates and colours are empty or one per vertex; vertices must keep every index of the
+// triangles valid. New vertices of another count drop the texture coordinates and colours.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/ClassDesc.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Bounds.h"
+
+namespace platform::render {
+
+class Mesh : public engine::Object {
+  SPINORA_CLASS(Mesh)
+ public:
+  Mesh() = default;
+  // A copy of another mesh's data, named after it.
+  explicit Mesh(const Mesh& other);
+
+  const std::vector<engine::Vector3>& vertices() const { return vertices_; }
+  void setVertices(std::vector<engine::Vector3> v);
+  const std::vector<engine::Vector2>& uv() const { return uv_; }
+  void setUv(std::vector<engine::Vector2> uv);
+  const std::vector<engine::Color>& colors() const { return colors_; }
+  void setColors(std::vector<engine::Color> c);
+  const std::vector<int32_t>& triangles() const { return triangles_; }
+  void setTriangles(std::vector<int32_t> t);
+  int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
+
+  const Bounds& bounds() const { return bounds_; }
+  void setBounds(const Bounds& b) { bounds_ = b; }
+  // The smallest box around the vertices (the empty box at the origin without vertices).
+  void recalculateBounds();
+  // Removes every vertex, coordinate, colour and triangle, and empties the bounds.
+  void clear();
+
+ private:
+  void checkPerVertex(size_t count, const char* what) const;
+
+  std::vector<engine::Vector3> vertices_;
+  std::vector<engine::Vector2> uv_;
+  std::vector<engine::Color> colors_;
+  std::vector<int32_t> triangles_;
+  Bounds bounds_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,19 @@
+#include "platform/render/ui/RawImage.h"
+
+#include "platform/engine/ClassBuilder.h"
+
+namespace platform::render {
+
+using namespace engine;
+
+const ClassDesc& RawImage::staticClass() {
+  static const ClassDesc d = ClassBuilder<RawImage>("Engine.RawImage")
+                                 .base<MaskableGraphic>()
+                                 .field<&RawImage::texture>("texture", kStored)
+                                 .field<&RawImage::uvRect>("uvRect", kStored)
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(RawImage);
+
+}  // namespace platform::render
