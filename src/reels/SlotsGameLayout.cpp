@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "effects/curve/CurveItem.h"
 #include "platform/engine/Engine.h"
 #include "reels/SlotsGame.h"
 #include "reels/SymbolObjectPool.h"
@@ -52,6 +53,10 @@ void SlotsGame::initPositionParam() {
   m_fSymbolHeight = (T - B) / static_cast<float>(RowCount);
   m_fSymbolWidth = (R - L) / static_cast<float>(Reels.size());
   RepositionSymbols();
+  // rebuild curved images
+  for (const Ref<Component>& item :
+       sceneObject()->getComponentsInChildren(CurveItem::staticClass(), false))
+    static_cast<CurveItem&>(*item).Build();
 }
 
 void SlotsGame::RepositionSymbols() {

@@ -3,8 +3,12 @@
 
 #include <cmath>
 
+#include "effects/curve/CurveGroup.h"
+#include "effects/curve/CurveItem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace platform::engine;
 using Spinora::SlotsGame;
@@ -253,6 +257,33 @@ TEST_F(Board, AuthoringOperationsOnlyWorkWhileAuthoring) {
   )");
   EXPECT_FALSE(errorOf("board:LineRemove()").empty()) << "position -1 on an empty list";
   EXPECT_FALSE(errorOf("board:SymbolInsert(7)").empty());
+}
+
+TEST_F(Board, MeasuringRebuildsTheCurvedImagesOfActiveObjectsBelowTheBoard) {
+  buildLevel();
+  boardObject->addComponent<CurveGroup>()->m_curveRadius = 20;
+  const auto curved = [&](const std::string& name) {
+    auto o = child(*boardObject, name);
+    o->addComponent<platform::render::MeshFilter>();
+    o->addComponent<platform::render::MeshRenderer>();
+    auto item = o->addComponent<CurveItem>();
+    item->m_size = {1, 3};
+    return item;
+  };
+  auto shown = curved("Frame");
+  auto hidden = curved("Glow");
+  hidden->sceneObject()->setActive(false);
+
+  board->SetReelCount(2);  // no frame has run: only the board builds
+  EXPECT_EQ(shown->m_segmentCount, 3);
+  ASSERT_TRUE(shown->m_materialProperty);
+  EXPECT_FALSE(hidden->m_materialProperty) << "an inactive object is not rebuilt";
+  EXPECT_EQ(hidden->m_segmentCount, 0);
+
+  auto block = shown->m_materialProperty;
+  board->SetRowCount(4);
+  EXPECT_NE(shown->m_materialProperty, block) << "every measurement rebuilds";
+  EXPECT_FALSE(hidden->m_materialProperty);
 }
 
 }  // namespace
