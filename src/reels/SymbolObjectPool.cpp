@@ -67,14 +67,13 @@ Ref<SceneObject> SymbolObjectPool::Spawn(const Ref<SceneObject>& prefab, Transfo
   if (it != pool->pooledObjects.end()) {
     auto& list = it->second;
     while (!list.empty()) {
-      Ref<SceneObject> obj = std::move(list.front());
-      list.pop_front();
+      Ref<SceneObject> obj = list.pop_front();
       if (!alive(obj)) continue;
       obj->transform().setParent(parent, true);
       obj->transform().setLocalPosition(position);
       obj->transform().setLocalRotation(rotation);
       obj->setActive(true);
-      pool->spawnedObjects[obj] = prefab;
+      pool->recordSpawned(obj, prefab);
       return obj;
     }
   }
@@ -83,7 +82,7 @@ Ref<SceneObject> SymbolObjectPool::Spawn(const Ref<SceneObject>& prefab, Transfo
   obj->transform().setLocalPosition(position);
   obj->transform().setLocalRotation(rotation);
   if (it != pool->pooledObjects.end()) {
-    pool->spawnedObjects[obj] = prefab;
+    pool->recordSpawned(obj, prefab);
     Log::info("----PoolObjs over----: " + prefab->name());
   } else {
     Log::info("-------NoPool? error!! ----: " + prefab->name());
@@ -108,10 +107,25 @@ void SymbolObjectPool::Unspawn(const Ref<SceneObject>& obj) {
 void SymbolObjectPool::Unspawn(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab) {
   Ref<SymbolObjectPool> pool = instance();
   pool->pooledObjects[prefab].push_back(obj);
-  pool->spawnedObjects.erase(obj);
+  if (auto node = pool->spawnedObjects.extract(obj)) {
+    node.mapped() = nullptr;
+    pool->spareNodes_.push_back(std::move(node));
+  }
   obj->transform().setParent(&pool->sceneObject()->transform(), true);
   obj->transform().setPosition(Vector3(10, 10, 10));
   obj->setActive(false);
+}
+
+void SymbolObjectPool::recordSpawned(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab) {
+  if (spareNodes_.empty()) {
+    spawnedObjects[obj] = prefab;
+    return;
+  }
+  SpawnedMap::node_type node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key() = obj;
+  node.mapped() = prefab;
+  spawnedObjects.insert(std::move(node));
 }
 
 namespace {

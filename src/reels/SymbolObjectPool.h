@@ -6,7 +6,6 @@
 // Invariants: every key of pooledObjects is a template whose pool was created (its list may be
 // empty); an object is either idle (inactive, child of the pool object, in its template's list)
 // or handed out (a key of spawnedObjects), never both.
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "reels/IdleQueue.h"
 #include "reels/PoolItem.h"
 
 namespace Spinora {
@@ -45,8 +45,13 @@ class SymbolObjectPool : public platform::engine::Component {
   static Ref<SymbolObjectPool> _instance;
 
   // Keys compare by object identity.
-  std::unordered_map<Ref<SceneObject>, std::deque<Ref<SceneObject>>> pooledObjects;
-  std::unordered_map<Ref<SceneObject>, Ref<SceneObject>> spawnedObjects;
+  using SpawnedMap = std::unordered_map<Ref<SceneObject>, Ref<SceneObject>>;
+  std::unordered_map<Ref<SceneObject>, IdleQueue<Ref<SceneObject>>> pooledObjects;
+  SpawnedMap spawnedObjects;
+  // Map nodes of returned objects, reused when objects are handed out again.
+  std::vector<SpawnedMap::node_type> spareNodes_;
+
+  void recordSpawned(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab);
 };
 
 }  // namespace Spinora

@@ -110,11 +110,27 @@ TEST(Command, RunExitsNonZeroWhenTheBootCannotReachInit) {
   EXPECT_NE(r.out.find("boot bundle could not be loaded"), std::string::npos) << r.out;
 }
 
+TEST(Command, RunLoadsASceneFileAndRefusesABadOne) {
+  settings_test::TempDir dir;
+  write(dir.path() / "level.json", R"({"objects": [{"name": "Markers", "children": [{"name": "TOP"}]}]})");
+  write(dir.path() / "bad.json", R"({"objects": [{"name": "Markers", "components": [{"class": "No.Such"}]}]})");
+  Result r = run("run --frames 2 --scene " + (dir.path() / "level.json").string() + " --user-dir " +
+                 (dir.path() / "user").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = run("run --frames 2 --scene " + (dir.path() / "bad.json").string() + " --user-dir " +
+          (dir.path() / "user").string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("bad.json: Markers"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("No.Such"), std::string::npos) << r.out;
+}
+
 TEST(Command, TheSampleGameBoots) {
   settings_test::TempDir dir;
   const Result r = run("run --frames 5 --user-dir " + dir.path().string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Main.init: Lumarra, host version 2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("board: 5 reels x 3 rows, window centre (0, 50), cell 120 x 100"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("PoolObjs over"), std::string::npos) << r.out;
 }
 
 }  // namespace

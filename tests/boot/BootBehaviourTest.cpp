@@ -268,3 +268,16 @@ TEST(Boot, FailuresEndTheirStep) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Boot, AssetRecordsAreFilledByScripts) {
+  platform::lua::LuaEnv env;
+  env.run(R"(
+    local c = Host.AssetsConfig()
+    local a = Host.AssetInfo()
+    a.key = "boot"; a.url = "https://cdn.example.test/boot"; a.version = 3
+    c.assets:Add(a)
+    assert(c.assets.Count == 1 and c.assets[0].version == 3 and c.assets[0].key == "boot")
+  )", "test");
+}
+}  // namespace

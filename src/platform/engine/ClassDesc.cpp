@@ -1,6 +1,7 @@
 #include "platform/engine/ClassDesc.h"
 
 #include "platform/engine/ClassBuilder.h"
+#include "platform/engine/ClassExtensions.h"
 
 namespace platform::engine {
 
@@ -90,17 +91,26 @@ const FieldDesc* ClassDesc::findField(std::string_view n) const {
   return nullptr;
 }
 
+// At each level of the base chain the class's own members come first, then its extensions.
 const PropertyDesc* ClassDesc::findProperty(std::string_view n) const {
-  for (const ClassDesc* c = this; c; c = c->base)
+  for (const ClassDesc* c = this; c; c = c->base) {
     for (const auto& p : c->properties)
       if (p.name == n) return &p;
+    for (const auto& ext : ClassExtensions::get().of(*c))
+      for (const auto& p : ext->properties)
+        if (p.name == n) return &p;
+  }
   return nullptr;
 }
 
 const OperationDesc* ClassDesc::findOperation(std::string_view n) const {
-  for (const ClassDesc* c = this; c; c = c->base)
+  for (const ClassDesc* c = this; c; c = c->base) {
     for (const auto& o : c->operations)
       if (o.name == n) return &o;
+    for (const auto& ext : ClassExtensions::get().of(*c))
+      for (const auto& o : ext->operations)
+        if (o.name == n) return &o;
+  }
   return nullptr;
 }
 

@@ -33,12 +33,22 @@ glm::mat4 Transform::worldToLocalMatrix() const {
   return glm::inverse(localToWorldMatrix());
 }
 
+// Points are carried through each level's scale, rotation and translation in turn: the same
+// result as the matrices, without building them.
+// Identity rotations and unit scales, the common case, skip their arithmetic.
 Vector3 Transform::transformPoint(Vector3 local) const {
-  return Vector3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+  Vector3 p = local;
+  if (localScale_ != Vector3(1, 1, 1)) p *= localScale_;
+  if (localRotation_ != Quaternion(1, 0, 0, 0)) p = localRotation_ * p;
+  p += localPosition_;
+  return parent_ ? parent_->transformPoint(p) : p;
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-  return Vector3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+  Vector3 p = (parent_ ? parent_->inverseTransformPoint(world) : world) - localPosition_;
+  if (localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(localRotation_) * p;
+  if (localScale_ != Vector3(1, 1, 1)) p /= localScale_;
+  return p;
 }
 
 Vector3 Transform::position() const {

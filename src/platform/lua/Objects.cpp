@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/ClassExtensions.h"
 #include "platform/engine/Log.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/CallAdapters.h"
@@ -231,31 +232,43 @@ void fillMembers(lua_State* L, const ClassDesc& cls, bool statics) {
     lua_insert(L, -2);
     lua_rawset(L, table);
   };
+  // At each level, a class's extensions (ClassExtensions.h) go in before its own members, so that
+  // its own declarations win.
+  const auto& extensions = eng::ClassExtensions::get();
+  auto putOperations = [&](const ClassDesc& c, const std::vector<eng::OperationDesc>& ops,
+                           bool wantStatic) {
+    for (const eng::OperationDesc& op : ops) {
+      if (op.isStatic != wantStatic) continue;
+      pushOperation(L, op, c);
+      put(op.name);
+    }
+  };
+  auto putProperties = [&](const ClassDesc& c, const std::vector<eng::PropertyDesc>& props) {
+    for (const eng::PropertyDesc& p : props) {
+      if (!visible(p) || ((p.flags & eng::kStatic) != 0) != statics) continue;
+      lua_pushlightuserdata(L, const_cast<MemberInfo*>(&memberInfo(b, c, nullptr, &p)));
+      put(p.name);
+    }
+  };
   if (statics) {  // instance operations first, so that class-wide members of one name win
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-      for (const eng::OperationDesc& op : (*it)->operations)
-        if (!op.isStatic) {
-          pushOperation(L, op, **it);
-          put(op.name);
-        }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      for (const auto& ext : extensions.of(**it)) putOperations(**it, ext->operations, false);
+      putOperations(**it, (*it)->operations, false);
+    }
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const ClassDesc& c = **it;
+    for (const auto& ext : extensions.of(c)) {
+      putProperties(c, ext->properties);
+      putOperations(c, ext->operations, statics);
+    }
     for (const eng::FieldDesc& f : c.fields) {
       if (!visible(f) || f.is(eng::kStatic) != statics) continue;
       lua_pushlightuserdata(L, const_cast<MemberInfo*>(&memberInfo(b, c, &f, nullptr)));
       put(f.name);
     }
-    for (const eng::PropertyDesc& p : c.properties) {
-      if (!visible(p) || ((p.flags & eng::kStatic) != 0) != statics) continue;
-      lua_pushlightuserdata(L, const_cast<MemberInfo*>(&memberInfo(b, c, nullptr, &p)));
-      put(p.name);
-    }
-    for (const eng::OperationDesc& op : c.operations) {
-      if (op.isStatic != statics) continue;
-      pushOperation(L, op, c);
-      put(op.name);
-    }
+    putProperties(c, c.properties);
+    putOperations(c, c.operations, statics);
   }
 }
 

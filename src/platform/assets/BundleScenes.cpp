@@ -1,0 +1,88 @@
+#include "platform/assets/BundleScenes.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "platform/assets/Resources.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/render/BundleAssets.h"
+
+namespace platform::assets {
+
+using namespace platform::engine;
+
+namespace {
+// Templates loaded from a bundle, kept with it.
+struct BundleTemplates {
+  std::map<std::string, Ref<Template>, std::less<>> byPath;
+};
+const int kTemplatesKey = 0;
+
+BundleTemplates& templatesOf(const Bundle& bundle) {
+  auto& slot = bundle.extension(&kTemplatesKey);
+  if (!slot) slot = std::make_shared<BundleTemplates>();
+  return *static_cast<BundleTemplates*>(slot.get());
+}
+
+std::string entryText(Bundle& bundle, std::string_view path) {
+  std::optional<std::string> text = bundle.LoadText(std::string(path));
+  if (!text) throw std::runtime_error("bundle \"" + bundle.source() + "\" has no entry \"" + std::string(path) + "\"");
+  return *text;
+}
+
+SceneResolvers resolversFor(Bundle& bundle) {
+  SceneResolvers r;
+  Ref<Bundle> keep(&bundle);
+  r.asset = [keep](std::string_view path, const ClassDesc& expected) -> Ref<Object> {
+    if (Ref<Object> drawn = render::resolveBundleAsset(*keep, path, expected)) return drawn;
+    const std::string entry = std::string(path) + ".json";
+    if (!keep->Contains(entry)) return nullptr;
+    Ref<Template> t = loadTemplateFromBundle(*keep, entry);
+    return Ref<Object>(&t->root());
+  };
+  r.builtin = [](std::string_view path, const ClassDesc&) { return Resources::Load(path); };
+  return r;
+}
+}  // namespace
+
+std::vector<Ref<SceneObject>> loadSceneFromBundle(Bundle& bundle, std::string_view path, Scene& scene) {
+  const std::string text = entryText(bundle, path);
+  return loadSceneText(text, path, scene, resolversFor(bundle));
+}
+
+Ref<Template> loadTemplateFromBundle(Bundle& bundle, std::string_view path) {
+  BundleTemplates& cache = templatesOf(bundle);
+  if (auto it = cache.byPath.find(path); it != cache.byPath.end()) return it->second;
+  const std::string text = entryText(bundle, path);
+  Ref<Template> t = loadTemplateText(text, path, resolversFor(bundle));
+  cache.byPath.emplace(std::string(path), t);
+  return t;
+}
+
+}  // namespace platform::assets
+
+#include "platform/engine/ClassExtensions.h"
+#include "platform/engine/Engine.h"
+
+namespace platform::assets {
+
+namespace {
+// Scripts: bundle:LoadScene(path) loads into the active scene and gives the roots;
+// bundle:LoadTemplate(path) gives the template's root object (for Instantiate).
+std::vector<Ref<SceneObject>> loadSceneForScript(Bundle& bundle, std::string_view path) {
+  Engine* e = Engine::current();
+  if (!e) throw std::logic_error("LoadScene: no engine is running");
+  return loadSceneFromBundle(bundle, path, e->activeScene());
+}
+Ref<Template> loadTemplateForScript(Bundle& bundle, std::string_view path) {
+  return loadTemplateFromBundle(bundle, path);
+}
+}  // namespace
+
+SPINORA_EXTEND_CLASS(Bundle, [](ClassBuilder<Bundle>& b) {
+  b.method<&loadSceneForScript>("LoadScene");
+  b.method<&loadTemplateForScript>("LoadTemplate");
+});
+
+}  // namespace platform::assets
