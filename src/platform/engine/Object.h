@@ -45,14 +45,15 @@ class Object {
   std::string name_;
 };
 
-// An intrusive strong reference. Ref<T> is a single pointer.
+// An intrusive strong reference. Ref<T> is a single pointer. It counts through Object's own
+// retain and release, so that a class may have members of those names (a pool's release()).
 template <class T>
 class Ref {
  public:
   Ref() noexcept = default;
   Ref(std::nullptr_t) noexcept {}
   Ref(T* p) noexcept : p_(p) {
-    if (p_) p_->retain();
+    if (p_) p_->Object::retain();
   }
   Ref(const Ref& o) noexcept : Ref(o.p_) {}
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -63,7 +64,7 @@ class Ref {
   requires std::is_convertible_v<U*, T*> Ref(Ref<U>&& o)
   noexcept : p_(o.detach()) {}
   ~Ref() {
-    if (p_) p_->release();
+    if (p_) p_->Object::release();
   }
   Ref& operator=(Ref o) noexcept {
     std::swap(p_, o.p_);
