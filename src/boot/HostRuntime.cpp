@@ -10,6 +10,8 @@
 #include "platform/assets/DownloadCache.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Pointer.h"
+#include "platform/render/Camera.h"
 #include "platform/engine/Random.h"
 #include "platform/sdk/ActivityBridge.h"
 #include "platform/sdk/Analytics.h"
@@ -59,6 +61,8 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
 
   engine_ = std::make_unique<engine::Engine>();
   engine_->setAwaitOperations(true);
+  // The pointer reaches the world through the scene's main camera.
+  engine::Pointer::of(*engine_).setScreenToWorld(&render::Camera::screenToWorldThroughMain);
 }
 
 HostRuntime::~HostRuntime() {

@@ -129,6 +129,8 @@ TEST(Command, TheSampleGameBoots) {
   const Result r = run("run --frames 5 --user-dir " + dir.path().string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Main.init: Lumarra, host version 2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("board: 5 reels x 3 rows, window centre (0, 50), cell 120 x 100"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("PoolObjs over"), std::string::npos) << r.out;
 }
 
 }  // namespace

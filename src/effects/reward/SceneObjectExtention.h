@@ -6,7 +6,15 @@
 
 namespace platform::engine {
 class Transform;
-}
+class RectTransform;
+}  // namespace platform::engine
+namespace platform::render {
+class Image;
+class TextMeshPro;
+class TextMeshProUGUI;
+class AudioSource;
+class Camera;
+}  // namespace platform::render
 
 class SceneObjectExtention {
  public:
@@ -23,4 +31,20 @@ class SceneObjectExtention {
   // end of the current frame; until then they are still there and still found. Throws
   // std::logic_error when no engine runs.
   static void DestroyAllChildren(platform::engine::Transform& aParent);
+
+  // Keeps red, green and blue and sets alpha (no clamping).
+  static void SetAlpha(platform::render::Image& image, float alpha);
+  static void SetAlpha(platform::render::TextMeshProUGUI& text, float alpha);
+  static void SetAlpha(platform::render::TextMeshPro& text, float alpha);
+
+  // A linear value tween from the current volume to `to` over `time` seconds, writing the volume
+  // on every update; it dies with the source. Overlapping fades on one source all write.
+  static void VolumeTo(platform::render::AudioSource& source, float to, float time);
+
+  // Corners of the rectangle whose screen projection through `camera` lies in [0, width) x
+  // [0, height); the projected depth is not looked at. Uses the shared corner buffer.
+  static int CountCornersVisible(const platform::engine::RectTransform& rect,
+                                 const platform::render::Camera& camera);
+  static bool IsFullyVisible(const platform::engine::RectTransform& rect, const platform::render::Camera& camera);
+  static bool IsVisible(const platform::engine::RectTransform& rect, const platform::render::Camera& camera);
 };

@@ -61,3 +61,28 @@ Ref<Template> loadTemplateFromBundle(Bundle& bundle, std::string_view path) {
 }
 
 }  // namespace platform::assets
+
+#include "platform/engine/ClassExtensions.h"
+#include "platform/engine/Engine.h"
+
+namespace platform::assets {
+
+namespace {
+// Scripts: bundle:LoadScene(path) loads into the active scene and gives the roots;
+// bundle:LoadTemplate(path) gives the template's root object (for Instantiate).
+std::vector<Ref<SceneObject>> loadSceneForScript(Bundle& bundle, std::string_view path) {
+  Engine* e = Engine::current();
+  if (!e) throw std::logic_error("LoadScene: no engine is running");
+  return loadSceneFromBundle(bundle, path, e->activeScene());
+}
+Ref<Template> loadTemplateForScript(Bundle& bundle, std::string_view path) {
+  return loadTemplateFromBundle(bundle, path);
+}
+}  // namespace
+
+SPINORA_EXTEND_CLASS(Bundle, [](ClassBuilder<Bundle>& b) {
+  b.method<&loadSceneForScript>("LoadScene");
+  b.method<&loadTemplateForScript>("LoadTemplate");
+});
+
+}  // namespace platform::assets

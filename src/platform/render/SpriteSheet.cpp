@@ -54,7 +54,7 @@ std::vector<Ref<Sprite>> parseSpriteSheet(std::string_view text, const Ref<Textu
       sprites.push_back(make<Sprite>(name, texture, Rect{rect[0], rect[1], rect[2], rect[3]},
                                      Vector2{pivot[0], pivot[1]}, ppu));
     } catch (const std::invalid_argument& e) {
-      throw std::runtime_error(where + ": " + e.what());
+      throw std::runtime_error("sprite " + std::to_string(i) + ": " + e.what());
     }
   }
   return sprites;

@@ -27,44 +27,48 @@ Tween::Tween(float duration, engine::Object* target, bool fixedTarget)
   checkSeconds(duration, "duration");
 }
 
-Tween& Tween::setDelay(float seconds) {
+engine::Ref<Tween> Tween::setDelay(float seconds) {
   checkSeconds(seconds, "delay");
   delay_ = seconds;
-  return *this;
+  return engine::Ref<Tween>(this);
 }
 
-Tween& Tween::setEase(Ease ease) {
+engine::Ref<Tween> Tween::setEase(Ease ease) {
   if (!describeEnum(Ease{}).nameOf(static_cast<int32_t>(ease)))
     throw std::invalid_argument("unknown ease " + std::to_string(static_cast<int32_t>(ease)));
   ease_ = ease;
-  return *this;
+  return engine::Ref<Tween>(this);
 }
 
-Tween& Tween::setTarget(engine::Object* target) {
+engine::Ref<Tween> Tween::setTarget(engine::Object* target) {
   if (fixedTarget_)
     throw std::logic_error("this tween belongs to its transform; it takes no other target");
   target_ = engine::Ref<engine::Object>(target);
-  return *this;
+  return engine::Ref<Tween>(this);
 }
 
-Tween& Tween::onUpdate(std::function<void(float)> fn) {
+engine::Ref<Tween> Tween::onUpdate(std::function<void(float)> fn) {
   onUpdate_ = std::move(fn);
-  return *this;
+  return engine::Ref<Tween>(this);
 }
 
-Tween& Tween::onComplete(std::function<void()> fn) {
+engine::Ref<Tween> Tween::onComplete(std::function<void()> fn) {
   onComplete_ = std::move(fn);
-  return *this;
+  return engine::Ref<Tween>(this);
 }
 
 void Tween::step(float fraction) {
   const float value = apply(evaluate(ease_, fraction));
-  if (onUpdate_) engine::Engine::guarded(nullptr, "tween update", [&] { onUpdate_(value); });
+  if (!onUpdate_) return;
+  // The callback may kill this tween; its function is let go only once no call of it runs.
+  ++calling_;
+  engine::Engine::guarded(nullptr, "tween update", [&] { onUpdate_(value); });
+  if (--calling_ == 0 && !isActive()) onUpdate_ = nullptr;
 }
 
 void Tween::finish(State how) {
   state_ = how;
-  onUpdate_ = nullptr;
+  if (calling_ == 0) onUpdate_ = nullptr;
   std::function<void()> done = std::move(onComplete_);
   onComplete_ = nullptr;
   target_.reset();

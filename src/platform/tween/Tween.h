@@ -10,7 +10,7 @@
 //
 // A tween with a target (a scale or path tween's transform, or any object given to setTarget)
 // dies with it: once the target is destroyed the tween is killed, without callbacks, before it
-// touches it again. Finished tweens let go of their callbacks.
+// touches it again. Finished tweens let go of their callbacks and their target.
 //
 // Callbacks run on the main thread inside the engine's tween stage; an exception escaping one is
 // logged as an error and the tween goes on.
@@ -31,15 +31,15 @@ class Tween : public engine::Object {
   enum class State : uint8_t { Waiting, Running, Completed, Killed };
 
   // Seconds before the tween starts, counted from its creation (not below 0).
-  Tween& setDelay(float seconds);
-  Tween& setEase(Ease ease);
+  engine::Ref<Tween> setDelay(float seconds);
+  engine::Ref<Tween> setEase(Ease ease);
   // Ties a value tween or a delayed call to an object: it dies with it and killAll(target) finds
   // it. Scale and path tweens are tied to their transform and refuse another target.
-  Tween& setTarget(engine::Object* target);
+  engine::Ref<Tween> setTarget(engine::Object* target);
   // Called on every tick after the start with the value of a value tween, or the eased fraction of
   // any other tween.
-  Tween& onUpdate(std::function<void(float)> fn);
-  Tween& onComplete(std::function<void()> fn);
+  engine::Ref<Tween> onUpdate(std::function<void(float)> fn);
+  engine::Ref<Tween> onComplete(std::function<void()> fn);
 
   // Stops the tween. With `complete`, first jumps to the end: applies it, calls the update and
   // completion callbacks (a waiting tween takes its start values first). Nothing happens to a
@@ -77,6 +77,7 @@ class Tween : public engine::Object {
   Ease ease_ = Ease::Linear;
   State state_ = State::Waiting;
   bool fixedTarget_;
+  int calling_ = 0;  // update callbacks running now (one may kill the tween and call it again)
   double elapsed_ = 0;
   int64_t createdFrame_ = -1;  // frame count of the engine when created
   engine::Ref<engine::Object> target_;

@@ -35,24 +35,24 @@ Transform& targetOf(const Ref<Transform>& t, const char* op) {
 Ref<Tween> value(float from, float to, float duration, Callback<float> onUpdate) {
   std::function<void(float)> fn;
   if (onUpdate) fn = [cb = std::move(onUpdate)](float v) { cb(v); };
-  return Ref<Tween>(&Tweener::current().value(from, to, duration, std::move(fn)));
+  return (Tweener::current().value(from, to, duration, std::move(fn)));
 }
 Ref<Tween> scale(Ref<Transform> target, Vector3 to, float duration) {
-  return Ref<Tween>(&Tweener::current().scale(targetOf(target, "Scale"), to, duration));
+  return (Tweener::current().scale(targetOf(target, "Scale"), to, duration));
 }
 Ref<Tween> pathOfPoints(Ref<Transform> target, std::vector<Vector3> points, float duration) {
   Transform& t = targetOf(target, "Path");
-  return Ref<Tween>(&Tweener::current().path(t, BezierPath(points), duration));
+  return (Tweener::current().path(t, BezierPath(points), duration));
 }
 Ref<Tween> pathOfSegment(Ref<Transform> target, Vector3 start, Vector3 c1, Vector3 c2, Vector3 end,
                          float duration) {
   Transform& t = targetOf(target, "Path");
-  return Ref<Tween>(&Tweener::current().path(t, BezierPath(start, c1, c2, end), duration));
+  return (Tweener::current().path(t, BezierPath(start, c1, c2, end), duration));
 }
 Ref<Tween> delayedCall(float seconds, Callback<> fn) {
   std::function<void()> call;
   if (fn) call = [cb = std::move(fn)] { cb(); };
-  return Ref<Tween>(&Tweener::current().delayedCall(seconds, std::move(call)));
+  return (Tweener::current().delayedCall(seconds, std::move(call)));
 }
 int32_t killAllOf(Ref<Object> target) {
   Tweener* tweener = Tweener::find();
@@ -64,23 +64,23 @@ int32_t killAllOfCompleting(Ref<Object> target, bool complete) {
 }
 
 Ref<Tween> scriptSetDelay(Tween& t, float seconds) {
-  return Ref<Tween>(&t.setDelay(seconds));
+  return t.setDelay(seconds);
 }
 Ref<Tween> scriptSetEase(Tween& t, Ease ease) {
-  return Ref<Tween>(&t.setEase(ease));
+  return t.setEase(ease);
 }
 Ref<Tween> scriptSetTarget(Tween& t, Ref<Object> target) {
-  return Ref<Tween>(&t.setTarget(target.get()));
+  return t.setTarget(target.get());
 }
 Ref<Tween> scriptOnUpdate(Tween& t, Callback<float> fn) {
   std::function<void(float)> call;
   if (fn) call = [cb = std::move(fn)](float v) { cb(v); };
-  return Ref<Tween>(&t.onUpdate(std::move(call)));
+  return t.onUpdate(std::move(call));
 }
 Ref<Tween> scriptOnComplete(Tween& t, Callback<> fn) {
   std::function<void()> call;
   if (fn) call = [cb = std::move(fn)] { cb(); };
-  return Ref<Tween>(&t.onComplete(std::move(call)));
+  return t.onComplete(std::move(call));
 }
 void scriptKill(Tween& t) {
   t.kill(false);

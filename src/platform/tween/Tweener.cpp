@@ -14,30 +14,27 @@ Tweener& Tweener::current() {
   return of(*e);
 }
 
-Tween& Tweener::add(engine::Ref<Tween> tween) {
+engine::Ref<Tween> Tweener::add(engine::Ref<Tween> tween) {
   tween->createdFrame_ = engine().time().frameCount;
   tweens_.push_back(tween);
-  return *tween;
+  return tween;
 }
 
-Tween& Tweener::value(float from, float to, float duration, std::function<void(float)> onUpdate) {
-  Tween& t = add(engine::make<ValueTween>(from, to, duration));
-  t.onUpdate(std::move(onUpdate));
-  return t;
+engine::Ref<Tween> Tweener::value(float from, float to, float duration,
+                                  std::function<void(float)> onUpdate) {
+  return add(engine::make<ValueTween>(from, to, duration))->onUpdate(std::move(onUpdate));
 }
 
-Tween& Tweener::scale(engine::Transform& target, engine::Vector3 to, float duration) {
+engine::Ref<Tween> Tweener::scale(engine::Transform& target, engine::Vector3 to, float duration) {
   return add(engine::make<ScaleTween>(target, to, duration));
 }
 
-Tween& Tweener::path(engine::Transform& target, BezierPath path, float duration) {
+engine::Ref<Tween> Tweener::path(engine::Transform& target, BezierPath path, float duration) {
   return add(engine::make<PathTween>(target, std::move(path), duration));
 }
 
-Tween& Tweener::delayedCall(float seconds, std::function<void()> fn) {
-  Tween& t = add(engine::make<DelayedCall>(seconds));
-  t.onComplete(std::move(fn));
-  return t;
+engine::Ref<Tween> Tweener::delayedCall(float seconds, std::function<void()> fn) {
+  return add(engine::make<DelayedCall>(seconds))->onComplete(std::move(fn));
 }
 
 int Tweener::killAll(const engine::Object& target, bool complete) {

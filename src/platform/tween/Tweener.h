@@ -9,8 +9,8 @@
 //
 // C++ callers:
 //   auto& tweens = Tweener::of(engine);   // or Tweener::current()
-//   tweens.scale(coin->transform(), {2, 2, 2}, 0.75f).setDelay(0.12f);
-//   tweens.path(coin->transform(), BezierPath(a, p, p, b), 1.5f).setEase(Ease::InOutQuad);
+//   tweens.scale(coin->transform(), {2, 2, 2}, 0.75f)->setDelay(0.12f);
+//   tweens.path(coin->transform(), BezierPath(a, p, p, b), 1.5f)->setEase(Ease::InOutQuad);
 //   tweens.delayedCall(1.5f, [] { ... });
 // Scripts: Host.Engine.Tween (see TweenClass.cpp).
 #include <cstddef>
@@ -37,10 +37,11 @@ class Tweener : public engine::EngineSystem<Tweener> {
   static Tweener& current();
 
   // Durations and delays are seconds and must not be negative (std::invalid_argument).
-  Tween& value(float from, float to, float duration, std::function<void(float)> onUpdate = {});
-  Tween& scale(engine::Transform& target, engine::Vector3 to, float duration);
-  Tween& path(engine::Transform& target, BezierPath path, float duration);
-  Tween& delayedCall(float seconds, std::function<void()> fn);
+  engine::Ref<Tween> value(float from, float to, float duration,
+                           std::function<void(float)> onUpdate = {});
+  engine::Ref<Tween> scale(engine::Transform& target, engine::Vector3 to, float duration);
+  engine::Ref<Tween> path(engine::Transform& target, BezierPath path, float duration);
+  engine::Ref<Tween> delayedCall(float seconds, std::function<void()> fn);
 
   // Kills every live tween whose target is `target` (completing them first when asked); returns
   // how many.
@@ -53,7 +54,7 @@ class Tweener : public engine::EngineSystem<Tweener> {
  private:
   friend class engine::EngineSystem<Tweener>;
   explicit Tweener(engine::Engine& engine) : EngineSystem(engine) {}
-  Tween& add(engine::Ref<Tween> tween);
+  engine::Ref<Tween> add(engine::Ref<Tween> tween);
 
   std::vector<engine::Ref<Tween>> tweens_;  // creation order; finished ones until the stage ends
 };

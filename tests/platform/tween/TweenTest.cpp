@@ -1,6 +1,7 @@
 // Tweens advanced by the engine's frame tick at a fixed step.
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -37,7 +38,7 @@ class TweenTest : public ::testing::Test {
 };
 
 TEST_F(TweenTest, ValueAtStartMiddleAndEnd) {
-  Tween& t = tweens.value(0, 10, 1, record).onComplete([&] {
+  Ref<Tween> t = tweens.value(0, 10, 1, record)->onComplete([&] {
     EXPECT_THAT(seen, near({2.5f, 5, 7.5f, 10})) << "the end is applied before completion";
     ++completed;
   });
@@ -47,7 +48,7 @@ TEST_F(TweenTest, ValueAtStartMiddleAndEnd) {
   EXPECT_EQ(completed, 0);
   frames(2);
   EXPECT_EQ(completed, 1);
-  EXPECT_TRUE(t.isComplete());
+  EXPECT_TRUE(t->isComplete());
   frames(3);
   EXPECT_EQ(seen.size(), 4u) << "a finished tween is not advanced";
   EXPECT_EQ(completed, 1);
@@ -68,15 +69,15 @@ TEST_F(TweenTest, EasesAtKnownFractions) {
   };
   for (const EaseCase& c : cases) {
     seen.clear();
-    tweens.value(0, 1, 1, record).setEase(c.ease);
+    tweens.value(0, 1, 1, record)->setEase(c.ease);
     frames(5);
     EXPECT_THAT(seen, near(c.atQuarters)) << "ease " << static_cast<int>(c.ease);
   }
-  EXPECT_THROW(tweens.value(0, 1, 1).setEase(static_cast<Ease>(99)), std::invalid_argument);
+  EXPECT_THROW(tweens.value(0, 1, 1)->setEase(static_cast<Ease>(99)), std::invalid_argument);
 }
 
 TEST_F(TweenTest, DelayHoldsTheStart) {
-  tweens.value(0, 1, 1, record).setDelay(0.5f).onComplete(complete);
+  tweens.value(0, 1, 1, record)->setDelay(0.5f)->onComplete(complete);
   frames(1);
   EXPECT_TRUE(seen.empty());
   frames(1);
@@ -87,13 +88,13 @@ TEST_F(TweenTest, DelayHoldsTheStart) {
 }
 
 TEST_F(TweenTest, OvershootOfTheDelayCountsTowardsTheTween) {
-  tweens.value(0, 1, 1, record).setDelay(0.1f);
+  tweens.value(0, 1, 1, record)->setDelay(0.1f);
   frames(1);
   EXPECT_THAT(seen, near({0.15f}));
 }
 
 TEST_F(TweenTest, ZeroDurationFinishesWhenItStarts) {
-  tweens.value(3, 8, 0, record).setDelay(0.25f).onComplete(complete);
+  tweens.value(3, 8, 0, record)->setDelay(0.25f)->onComplete(complete);
   frames(1);
   EXPECT_THAT(seen, near({8}));
   EXPECT_EQ(completed, 1);
@@ -101,7 +102,7 @@ TEST_F(TweenTest, ZeroDurationFinishesWhenItStarts) {
 
 TEST_F(TweenTest, DelayedCalls) {
   tweens.delayedCall(0.5f, complete);
-  tweens.delayedCall(0.5f, complete).setDelay(0.25f);  // a delay adds to the wait
+  tweens.delayedCall(0.5f, complete)->setDelay(0.25f);  // a delay adds to the wait
   tweens.delayedCall(0, complete);
   frames(1);
   EXPECT_EQ(completed, 1);
@@ -135,8 +136,8 @@ TEST_F(TweenTest, TweensMadeDuringAFrameCountFromTheNextLikeTimedCalls) {
 }
 
 TEST_F(TweenTest, CompletionCanChainTheNextTween) {
-  tweens.value(0, 1, 0.5f, record).onComplete([&] {
-    tweens.value(10, 20, 0.5f, record).onComplete(complete);
+  tweens.value(0, 1, 0.5f, record)->onComplete([&] {
+    tweens.value(10, 20, 0.5f, record)->onComplete(complete);
   });
   frames(4);
   EXPECT_THAT(seen, near({0.5f, 1, 15, 20}));
@@ -146,7 +147,7 @@ TEST_F(TweenTest, CompletionCanChainTheNextTween) {
 TEST_F(TweenTest, ScaleStartsFromTheScaleAtItsStart) {
   auto obj = SceneObject::create("o");
   Transform& tr = obj->transform();
-  tweens.scale(tr, {3, 3, 3}, 1).setDelay(0.5f);
+  tweens.scale(tr, {3, 3, 3}, 1)->setDelay(0.5f);
   frames(1);
   tr.setLocalScale({2, 2, 2});  // changed during the delay
   frames(3);                    // starts at 0.5, then half way at 1.0
@@ -161,8 +162,8 @@ TEST_F(TweenTest, ChainedScaleTweensHandOverWithoutAJump) {
   Transform& tr = obj->transform();
   tr.setLocalScale({0, 0, 0});
   const float d = 0.12f, s = 1.9f;
-  tweens.scale(tr, {s, s, s}, 0.75f).setDelay(d);
-  tweens.scale(tr, {0.5f, 0.5f, 0.5f}, 0.75f).setDelay(d + 0.75f);
+  tweens.scale(tr, {s, s, s}, 0.75f)->setDelay(d);
+  tweens.scale(tr, {0.5f, 0.5f, 0.5f}, 0.75f)->setDelay(d + 0.75f);
   float last = 0, peak = 0, biggestStep = 0;
   for (int i = 0; i < 120; ++i) {
     engine.tick(1 / 60.0f);
@@ -183,7 +184,7 @@ TEST_F(TweenTest, PathMovesTheWorldPositionEvenlyAlongTheCurve) {
   obj->transform().setParent(&parent->transform());
   Transform& tr = obj->transform();
   const BezierPath path({-200, -100, 0}, {40, -30, 0}, {40, -30, 0}, {150, 80, 0});
-  tweens.path(tr, path, 1).onUpdate(record);
+  tweens.path(tr, path, 1)->onUpdate(record);
   std::vector<Vector3> positions;
   for (int i = 0; i < 60; ++i) {
     engine.tick(1 / 60.0f);
@@ -205,7 +206,7 @@ TEST_F(TweenTest, QuadInOutPathIsHalfWayAtHalfTime) {
   auto obj = SceneObject::create("coin");
   Transform& tr = obj->transform();
   tweens.path(tr, BezierPath({0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}), 1)
-      .setEase(Ease::InOutQuad);
+      ->setEase(Ease::InOutQuad);
   frames(1);
   EXPECT_NEAR(tr.position().x, 1.25f, 0.02f);
   frames(1);
@@ -213,47 +214,71 @@ TEST_F(TweenTest, QuadInOutPathIsHalfWayAtHalfTime) {
 }
 
 TEST_F(TweenTest, KillStopsWithoutCompleting) {
-  Tween& t = tweens.value(0, 1, 1, record).onComplete(complete);
+  Ref<Tween> t = tweens.value(0, 1, 1, record)->onComplete(complete);
   frames(1);
-  t.kill();
+  t->kill();
   frames(4);
   EXPECT_THAT(seen, near({0.25f}));
   EXPECT_EQ(completed, 0);
-  EXPECT_FALSE(t.isActive());
-  EXPECT_FALSE(t.isComplete());
+  EXPECT_FALSE(t->isActive());
+  EXPECT_FALSE(t->isComplete());
 }
 
 TEST_F(TweenTest, KillCompletingJumpsToTheEnd) {
   auto obj = SceneObject::create("o");
   Transform& tr = obj->transform();
   tr.setLocalScale({2, 2, 2});
-  Tween& waiting = tweens.scale(tr, {4, 4, 4}, 1).setDelay(5).onUpdate(record).onComplete(complete);
-  waiting.kill(true);
+  Ref<Tween> waiting =
+      tweens.scale(tr, {4, 4, 4}, 1)->setDelay(5)->onUpdate(record)->onComplete(complete);
+  waiting->kill(true);
   EXPECT_EQ(tr.localScale(), Vector3(4, 4, 4));
   EXPECT_THAT(seen, near({1}));
   EXPECT_EQ(completed, 1);
-  EXPECT_TRUE(waiting.isComplete());
-  waiting.kill(true);  // already finished: nothing more
+  EXPECT_TRUE(waiting->isComplete());
+  waiting->kill(true);  // already finished: nothing more
   EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, KillFromInsideItsOwnUpdate) {
+  // The callback owns state that must outlive the call that kills the tween.
+  auto counter = std::make_shared<int>(0);
+  Tween* self = nullptr;
+  Ref<Tween> stops = tweens.value(0, 1, 1)->onComplete(complete);
+  stops->onUpdate([&, counter](float) {
+    ++*counter;
+    self->kill();
+    ++*counter;
+  });
+  self = stops.get();
+  Ref<Tween> finishes = tweens.value(0, 1, 1, record)->onComplete(complete);
+  finishes->onUpdate([&, counter](float v) {
+    seen.push_back(v);
+    if (v < 1) finishes->kill(true);  // calls this update again with the end
+  });
+  frames(3);
+  EXPECT_EQ(*counter, 2);
+  EXPECT_THAT(seen, near({0.25f, 1}));
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(counter.use_count(), 1) << "both callbacks were let go";
 }
 
 TEST_F(TweenTest, KillAllOfATarget) {
   auto a = SceneObject::create("a");
   auto b = SceneObject::create("b");
-  tweens.scale(a->transform(), {2, 2, 2}, 1).onComplete(complete);
+  tweens.scale(a->transform(), {2, 2, 2}, 1)->onComplete(complete);
   tweens.path(a->transform(), BezierPath({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}), 1);
-  tweens.value(0, 1, 1).setTarget(a.get());
-  Tween& other = tweens.scale(b->transform(), {2, 2, 2}, 1);
+  tweens.value(0, 1, 1)->setTarget(a.get());
+  Ref<Tween> other = tweens.scale(b->transform(), {2, 2, 2}, 1);
   frames(1);
   EXPECT_EQ(tweens.killAll(a->transform()), 2);
   EXPECT_EQ(tweens.killAll(*a), 1) << "targets compare by identity";
   EXPECT_EQ(tweens.killAll(a->transform()), 0);
   frames(4);
   EXPECT_EQ(completed, 0);
-  EXPECT_TRUE(other.isComplete());
+  EXPECT_TRUE(other->isComplete());
   EXPECT_EQ(b->transform().localScale(), Vector3(2, 2, 2));
 
-  tweens.scale(a->transform(), {5, 5, 5}, 1).onComplete(complete);
+  tweens.scale(a->transform(), {5, 5, 5}, 1)->onComplete(complete);
   EXPECT_EQ(tweens.killAll(a->transform(), true), 1);
   EXPECT_EQ(a->transform().localScale(), Vector3(5, 5, 5));
   EXPECT_EQ(completed, 1);
@@ -261,29 +286,30 @@ TEST_F(TweenTest, KillAllOfATarget) {
 
 TEST_F(TweenTest, ADestroyedTargetStopsItsTweens) {
   auto obj = SceneObject::create("o");
-  Tween& scale = tweens.scale(obj->transform(), {2, 2, 2}, 1).onUpdate(record).onComplete(complete);
-  Tween& move =
+  Ref<Tween> scale =
+      tweens.scale(obj->transform(), {2, 2, 2}, 1)->onUpdate(record)->onComplete(complete);
+  Ref<Tween> move =
       tweens.path(obj->transform(), BezierPath({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}), 1);
-  Tween& tied = tweens.value(0, 1, 1, record).setTarget(obj->addComponent<Quiet>().get());
+  Ref<Tween> tied = tweens.value(0, 1, 1, record)->setTarget(obj->addComponent<Quiet>().get());
   frames(1);
   engine.destroy(obj.get());  // at the end of the next frame
   frames(1);
-  EXPECT_TRUE(scale.isActive()) << "advanced in the frame before the destruction";
+  EXPECT_TRUE(scale->isActive()) << "advanced in the frame before the destruction";
   frames(3);
-  EXPECT_FALSE(scale.isActive());
-  EXPECT_FALSE(move.isActive());
-  EXPECT_FALSE(scale.isComplete());
+  EXPECT_FALSE(scale->isActive());
+  EXPECT_FALSE(move->isActive());
+  EXPECT_FALSE(scale->isComplete());
   EXPECT_EQ(completed, 0);
-  EXPECT_EQ(scale.target(), nullptr) << "a killed tween lets its target go";
+  EXPECT_EQ(scale->target(), nullptr) << "a killed tween lets its target go";
   EXPECT_THAT(seen, near({0.25f, 0.25f, 0.5f, 0.5f})) << "the scale and the tied value";
-  EXPECT_FALSE(tied.isActive()) << "a component target goes with its object";
+  EXPECT_FALSE(tied->isActive()) << "a component target goes with its object";
 }
 
 TEST_F(TweenTest, ATargetDestroyedInsideItsOwnUpdate) {
   auto obj = SceneObject::create("o");
   tweens.scale(obj->transform(), {2, 2, 2}, 0.5f)
-      .onUpdate([&](float) { engine.destroyImmediate(obj.get()); })
-      .onComplete(complete);
+      ->onUpdate([&](float) { engine.destroyImmediate(obj.get()); })
+      ->onComplete(complete);
   frames(1);
   EXPECT_TRUE(obj->destroyed());
   frames(3);
@@ -294,7 +320,7 @@ TEST_F(TweenTest, ATargetDestroyedInsideItsOwnUpdate) {
 TEST_F(TweenTest, CallbackErrorsAreLoggedAndTheTweenGoesOn) {
   LogCapture log;
   tweens.value(0, 1, 0.5f, [](float) { throw std::runtime_error("bad update"); })
-      .onComplete(complete);
+      ->onComplete(complete);
   frames(2);
   EXPECT_TRUE(log.contains("tween update: bad update", LogLevel::Error));
   EXPECT_EQ(completed, 1);
@@ -304,8 +330,8 @@ TEST_F(TweenTest, BadArguments) {
   auto obj = SceneObject::create("o");
   EXPECT_THROW(tweens.value(0, 1, -1), std::invalid_argument);
   EXPECT_THROW(tweens.delayedCall(-0.5f, complete), std::invalid_argument);
-  EXPECT_THROW(tweens.value(0, 1, 1).setDelay(-1), std::invalid_argument);
-  EXPECT_THROW(tweens.scale(obj->transform(), {1, 1, 1}, 1).setTarget(nullptr), std::logic_error);
+  EXPECT_THROW(tweens.value(0, 1, 1)->setDelay(-1), std::invalid_argument);
+  EXPECT_THROW(tweens.scale(obj->transform(), {1, 1, 1}, 1)->setTarget(nullptr), std::logic_error);
 }
 
 }  // namespace
