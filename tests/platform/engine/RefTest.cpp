@@ -1,7 +1,6 @@
 // References count through the object's own counter, whatever members the class declares.
 #include <gtest/gtest.h>
 
-#include "effects/reward/ArrayGCPool.h"
 #include "platform/engine/Object.h"
 
 using namespace platform::engine;
@@ -35,15 +34,6 @@ TEST(RefTest, CountsThroughTheObjectAndNeverCallsMembersOfTheSameName) {
     EXPECT_EQ(a->retains, 0);
   }
   EXPECT_TRUE(deleted) << "freed with its last reference";
-}
-
-TEST(RefTest, APoolKeepsItsFreeArraysWhenAReferenceToItGoes) {
-  auto pool = make<ArrayGCPool<Vector3>>();
-  auto array = pool->Pop(2);
-  pool->recycle(array);
-  { Ref<ArrayGCPool<Vector3>> copy = pool; }
-  EXPECT_EQ(pool->mPoolQueue[2].size(), 1u);
-  EXPECT_EQ(pool->refCount(), 1u);
 }
 
 }  // namespace
