@@ -13,7 +13,8 @@ Vector3 CurveGroup::curveCenter() const {
 
 CurveGroup* CurveGroup::nearest(const SceneObject& obj) {
   for (const Transform* t = &obj.transform(); t; t = t->parent())
-    if (auto* group = t->sceneObject()->getComponent<CurveGroup>()) return group;
+    if (const SceneObject* o = t->sceneObject())
+      if (auto* group = o->getComponent<CurveGroup>()) return group;
   return nullptr;
 }
 
