@@ -125,7 +125,8 @@ void CurveItem::Build() {
   if (!group) throw std::runtime_error(who("Build") + "no CurveGroup on the object or above it");
   Transform* parent = obj->transform().parent();
   if (!parent) throw std::runtime_error(who("Build") + "the object has no parent");
-  CurveAlphaMask* maskRoot = parent->sceneObject()->getComponent<CurveAlphaMask>();
+  SceneObject* parentObject = parent->sceneObject();
+  CurveAlphaMask* maskRoot = parentObject ? parentObject->getComponent<CurveAlphaMask>() : nullptr;
 
   const float segments = segmentCountFor(group->m_curveRadius, m_size.y);
   if (segments < 0)
