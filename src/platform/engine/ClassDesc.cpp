@@ -50,6 +50,8 @@ const char* kindName(Kind k) {
       return "bytes";
     case Kind::Class:
       return "class";
+    case Kind::MapRef:
+      return "map";
   }
   return "?";
 }
