@@ -97,4 +97,21 @@ TEST_F(EventTriggerListenerTest, AScriptErrorInACallbackIsLoggedAndTheNextEventS
   EXPECT_EQ(*env.globals().get<int32_t>("n"), 2);
 }
 
+TEST_F(EventTriggerListenerTest, ACallbackHoldingItsListenerIsLetGoWithIt) {
+  button();
+  run(R"(
+    local listener = Host.EventTriggerListener.Get(button)
+    local callback = function(go) return listener end
+    listener.onClick = callback
+    gone = setmetatable({}, { __mode = "k" })
+    gone[callback] = true
+  )");
+  run("Host.Engine.SceneObject.Destroy(button); button = nil");
+  frames();
+  run(R"(
+    collectgarbage(); collectgarbage()
+    assert(next(gone) == nil, "the callback outlived its listener")
+  )");
+}
+
 }  // namespace

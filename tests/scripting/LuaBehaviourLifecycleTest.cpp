@@ -211,21 +211,27 @@ TEST_F(LuaBehaviourLifecycleTest, AScriptErrorInUpdateIsLoggedAndTheNextFrameSti
   EXPECT_EQ(errors().size(), 1u);
 }
 
+// A table that holds its own component must not outlive it, whether the component was created
+// (its handles filled) or never was (bound to an inactive object).
 TEST_F(LuaBehaviourLifecycleTest, ATableHoldingItsOwnComponentIsLetGoWhenTheComponentIsDestroyed) {
-  auto obj = object("obj");
-  run(R"(
-    local t = {}
-    t.comp = Host.GameLua.BaseLuaBehaviour.Bind(obj, t)
-    gone = setmetatable({}, { __mode = "k" })
-    gone[t] = true
-  )");
-  frames();
-  run("Host.Engine.SceneObject.Destroy(obj)");
-  frames();
-  run(R"(
-    collectgarbage(); collectgarbage()
-    assert(next(gone) == nil, "the table outlived its component")
-  )");
+  for (const bool active : {true, false}) {
+    auto obj = object("obj");
+    obj->setActive(active);
+    run(R"(
+      local t = recorder("t", {"start", "onDisable", "onDestroy"})
+      t.comp = Host.GameLua.BaseLuaBehaviour.Bind(obj, t)
+      gone = setmetatable({}, { __mode = "k" })
+      gone[t] = true
+    )");
+    frames();
+    run("Host.Engine.SceneObject.Destroy(obj); obj = nil");
+    frames();
+    EXPECT_EQ(takeCalls(), active ? (Calls{"t:start", "t:onDisable", "t:onDestroy"}) : Calls{});
+    run(R"(
+      collectgarbage(); collectgarbage()
+      assert(next(gone) == nil, "the table outlived its component")
+    )");
+  }
 }
 
 }  // namespace
