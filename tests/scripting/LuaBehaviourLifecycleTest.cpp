@@ -86,6 +86,7 @@ TEST_F(LuaBehaviourLifecycleTest, RunningTheStepAgainSeesFunctionsAddedLaterAndC
   run(R"(
     t = recorder("t", {"start"})
     comp = Host.GameLua.BaseLuaBehaviour.Bind(obj, t)
+    assert(comp.self == t, "the bound table is the field self")
   )");
   frames();
   run(R"lua(t.onDisable = function(self) calls[#calls + 1] = "t:onDisable (added)" end)lua");
