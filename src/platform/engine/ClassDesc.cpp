@@ -51,6 +51,8 @@ const char* kindName(Kind k) {
       return "bytes";
     case Kind::Class:
       return "class";
+    case Kind::MapRef:
+      return "map";
   }
   return "?";
 }

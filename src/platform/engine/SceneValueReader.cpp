@@ -292,6 +292,7 @@ void ValueReader::readValue(const Value& v, const TypeDesc& t, void* dst) {
     case Kind::Callback:
     case Kind::Class:
     case Kind::ScriptTable:
+    case Kind::MapRef:
       break;
   }
   fail("a value of type " + t.displayName() + " cannot be given in a scene file");

@@ -29,16 +29,28 @@ void clearValue(const TypeDesc& t, void* at) {
     case Kind::Map:
       t.map->clear(at);
       break;
+    case Kind::ScriptTable:
+    case Kind::Callback:
+      t.destroy(at);
+      t.construct(at);
+      break;
     default:
       break;
   }
+}
+
+// A script table or a script callback can lead back to the object through the script (a table
+// holding its component, a function capturing it), so those handles are let go too.
+bool holdsScriptValues(const TypeDesc& t) {
+  return t.kind == Kind::ScriptTable || t.kind == Kind::Callback;
 }
 }  // namespace
 
 void clearObjectReferences(Object& o) {
   for (const ClassDesc* c = &o.classDesc(); c; c = c->base)
     for (const FieldDesc& f : c->fields)
-      if (!(f.flags & kStatic) && holdsObjects(*f.type)) clearValue(*f.type, f.address(&o));
+      if (!(f.flags & kStatic) && (holdsObjects(*f.type) || holdsScriptValues(*f.type)))
+        clearValue(*f.type, f.address(&o));
 }
 
 }  // namespace platform::engine

@@ -22,7 +22,8 @@ void forEachStoredField(const ClassDesc& cls, Fn&& fn) {
 bool holdsObjects(const TypeDesc& t);
 
 // Resets every described instance field of o that holds object references (to none, or to an
-// empty container). Used when a tree is dropped, so that references between its parts do not keep
+// empty container), and its script tables and callbacks. Used when a tree is dropped and when a
+// component is destroyed, so that references between its parts, or through scripts, do not keep
 // each other alive.
 void clearObjectReferences(Object& o);
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Object.h"
+
 namespace platform::engine {
 
 class Object;
@@ -40,6 +42,7 @@ enum class Kind : uint8_t {
   ScriptTable,  // a handle on a script table (the binding layer's type)
   Bytes,        // std::vector<uint8_t>, a byte string to scripts
   Class,        // const ClassDesc*: a described class (scripts pass the class or its name)
+  MapRef,       // MapRef: a host map of any key and value type, passed in place (see MapRef)
 };
 
 const char* kindName(Kind k);
@@ -71,6 +74,19 @@ struct MapOps {
   // Calls fn(ctx, key, value) for every entry in the map's order.
   void (*forEach)(const void* m, void* ctx,
                   void (*fn)(void* ctx, const void* key, const void* value));
+};
+
+struct TypeDesc;
+
+// A parameter that receives a host map in place instead of a copy: a script passes a map view of
+// a host field (obj.someMap), and the operation sees the map's own type, its address and the
+// object that holds it. The operation reads keys and values itself with the map's key and value
+// types (CallArgs::read with *type->key, *type->element). The address is valid for the duration of
+// the call.
+struct MapRef {
+  const TypeDesc* type = nullptr;  // Kind::Map
+  void* address = nullptr;
+  Ref<Object> owner;  // none for a class-wide map and for a script-owned copy
 };
 
 struct TypeDesc {

@@ -120,6 +120,14 @@ struct TypeOf<const ClassDesc*> {
 };
 
 template <>
+struct TypeOf<MapRef> {
+  static const TypeDesc& get() {
+    static const TypeDesc t = detail::valueType<MapRef>(Kind::MapRef, "map");
+    return t;
+  }
+};
+
+template <>
 struct TypeOf<std::optional<std::string>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {

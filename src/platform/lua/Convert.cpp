@@ -40,7 +40,6 @@ void pushClass(lua_State* L, const eng::ClassDesc* cls) {
   }
 }
 
-
 using eng::Kind;
 using eng::TypeDesc;
 
@@ -229,6 +228,20 @@ void readMap(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where& w
   t.assign(dst, temp.get());
 }
 
+// A map view of a host map, seen in place. A view of a destroyed object's map is refused like any
+// access through a destroyed object.
+void readMapRef(lua_State* L, int idx, eng::MapRef& out, const Where& where) {
+  ViewBox* view = toViewBox(L, idx);
+  if (!view || !view->type || view->type->kind != Kind::Map)
+    wrongType(L, idx, "a host map (a map field of a host object)", where);
+  if (view->place.owner && view->place.owner->destroyed())
+    throw std::runtime_error(where.describe() + ": object was destroyed");
+  void* at = resolveView(*view);
+  out.type = view->type;
+  out.address = at;
+  out.owner = view->place.owner;
+}
+
 }  // namespace
 
 void readValue(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where& where) {
@@ -316,6 +329,9 @@ void readValue(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where&
       *table = LuaTable(takeRef(L));
       return;
     }
+    case Kind::MapRef:
+      readMapRef(L, idx, *static_cast<eng::MapRef*>(dst), where);
+      return;
     case Kind::Void:
       break;
   }
@@ -394,6 +410,8 @@ void pushValue(lua_State* L, const TypeDesc& t, const void* src, const Place* pl
     case Kind::Class:
       pushClass(L, *static_cast<const eng::ClassDesc* const*>(src));
       return;
+    case Kind::MapRef:
+      throw std::runtime_error("a map passed in place does not cross back to scripts");
     case Kind::Void:
       lua_pushnil(L);
       return;
@@ -456,6 +474,10 @@ int matchScore(lua_State* L, int idx, const TypeDesc& t) {
       return type == LUA_TTABLE ? kExact : 0;
     case Kind::Class:
       return classOf(L, idx) ? kExact : 0;
+    case Kind::MapRef: {
+      ViewBox* view = toViewBox(L, idx);
+      return view && view->type && view->type->kind == Kind::Map ? kExact : 0;
+    }
     case Kind::Void:
       return 0;
   }

@@ -1,0 +1,37 @@
+#include "scripting/ApplicationBehaviour.h"
+
+namespace GameLua {
+
+using platform::lua::LuaTable;
+
+void ApplicationBehaviour::lookUp() {
+  luaOnApplicationFocus = function<void(LuaTable, bool)>("onApplicationFocus");
+  luaOnApplicationPause = function<void(LuaTable, bool)>("onApplicationPause");
+}
+
+void ApplicationBehaviour::clearHandles() {
+  luaOnApplicationFocus = {};
+  luaOnApplicationPause = {};
+}
+
+void ApplicationBehaviour::start() {
+  bindFunctions();
+}
+
+void ApplicationBehaviour::onApplicationFocus(bool focused) {
+  if (luaOnApplicationFocus) luaOnApplicationFocus(self, focused);
+}
+
+void ApplicationBehaviour::onApplicationPause(bool paused) {
+  if (luaOnApplicationPause) luaOnApplicationPause(self, paused);
+}
+
+const platform::engine::ClassDesc& ApplicationBehaviour::staticClass() {
+  static const platform::engine::ClassDesc d =
+      describe(platform::engine::ClassBuilder<ApplicationBehaviour>("GameLua.ApplicationBehaviour"))
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(ApplicationBehaviour);
+
+}  // namespace GameLua

@@ -1,0 +1,51 @@
+#include "scripting/BaseLuaBehaviour.h"
+
+namespace GameLua {
+
+using platform::lua::LuaTable;
+
+void BaseLuaBehaviour::lookUp() {
+  luaStart = function<void(LuaTable)>("start");
+  luaOnEnable = function<void(LuaTable)>("onEnable");
+  luaOnDisable = function<void(LuaTable)>("onDisable");
+  luaOnDestroy = function<void(LuaTable)>("onDestroy");
+}
+
+void BaseLuaBehaviour::clearHandles() {
+  luaStart = {};
+  luaOnEnable = {};
+  luaOnDisable = {};
+  luaOnDestroy = {};
+}
+
+void BaseLuaBehaviour::start() {
+  bindFunctions();
+  if (luaStart) luaStart(self);
+}
+
+void BaseLuaBehaviour::onEnable() {
+  if (luaOnEnable) luaOnEnable(self);
+}
+
+void BaseLuaBehaviour::onDisable() {
+  if (luaOnDisable) luaOnDisable(self);
+}
+
+void BaseLuaBehaviour::onDestroy() {
+  // The handle is moved out first: the table and the handles are let go even when the script
+  // fails.
+  const Handle onDestroyFn = std::move(luaOnDestroy);
+  const LuaTable table = self;
+  dropScript();
+  if (onDestroyFn) onDestroyFn(table);
+}
+
+const platform::engine::ClassDesc& BaseLuaBehaviour::staticClass() {
+  static const platform::engine::ClassDesc d =
+      describe(platform::engine::ClassBuilder<BaseLuaBehaviour>("GameLua.BaseLuaBehaviour"))
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(BaseLuaBehaviour);
+
+}  // namespace GameLua

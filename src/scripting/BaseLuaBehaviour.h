@@ -1,0 +1,35 @@
+#pragma once
+// Forwards start, enabling, disabling and destruction of its object to the bound script table:
+// "start", "onEnable", "onDisable", "onDestroy", each called with (self).
+//
+// The handles exist from the before-first-frame step on, so the enabling inside Bind, and every
+// event of a component destroyed before its first frame, reach no script.
+#include "platform/lua/LuaTable.h"
+#include "scripting/LuaBehaviour.h"
+
+namespace GameLua {
+
+class BaseLuaBehaviour : public _LuaBehaviour<BaseLuaBehaviour> {
+  SPINORA_CLASS(BaseLuaBehaviour)
+ public:
+  // The before-first-frame step (scripts: "Start"): looks up the four functions and calls
+  // "start"(self) when the table has it.
+  void start() override;
+  void onEnable() override;
+  void onDisable() override;
+  // Forwards "onDestroy", then lets the table and the handles go.
+  void onDestroy() override;
+
+ private:
+  friend class _LuaBehaviour<BaseLuaBehaviour>;
+  using Handle = platform::lua::LuaFunction<void(platform::lua::LuaTable)>;
+  void lookUp();
+  void clearHandles();
+
+  Handle luaStart;
+  Handle luaOnEnable;
+  Handle luaOnDisable;
+  Handle luaOnDestroy;
+};
+
+}  // namespace GameLua

@@ -1,0 +1,33 @@
+#include "scripting/BaseUpdateLuaBehaviour.h"
+
+namespace GameLua {
+
+using platform::lua::LuaTable;
+
+void BaseUpdateLuaBehaviour::lookUp() {
+  luaUpdate = function<void(LuaTable, float)>("update");
+}
+
+void BaseUpdateLuaBehaviour::clearHandles() {
+  luaUpdate = {};
+}
+
+void BaseUpdateLuaBehaviour::start() {
+  bindFunctions();
+}
+
+void BaseUpdateLuaBehaviour::update() {
+  if (!luaUpdate) return;
+  luaUpdate(self, platform::engine::Engine::current()->time().deltaTime);
+}
+
+const platform::engine::ClassDesc& BaseUpdateLuaBehaviour::staticClass() {
+  static const platform::engine::ClassDesc d =
+      describe(
+          platform::engine::ClassBuilder<BaseUpdateLuaBehaviour>("GameLua.BaseUpdateLuaBehaviour"))
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(BaseUpdateLuaBehaviour);
+
+}  // namespace GameLua

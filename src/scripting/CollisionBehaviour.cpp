@@ -1,0 +1,48 @@
+#include "scripting/CollisionBehaviour.h"
+
+namespace GameLua {
+
+using platform::engine::Collision;
+using platform::engine::Ref;
+using platform::lua::LuaTable;
+
+void CollisionBehaviour::lookUp() {
+  luaOnCollisionEnter = function<void(LuaTable, Ref<Collision>)>("onCollisionEnter");
+  luaOnCollisionStay = function<void(LuaTable, Ref<Collision>)>("onCollisionStay");
+  luaOnCollisionExit = function<void(LuaTable, Ref<Collision>)>("onCollisionExit");
+}
+
+void CollisionBehaviour::clearHandles() {
+  luaOnCollisionEnter = {};
+  luaOnCollisionStay = {};
+  luaOnCollisionExit = {};
+}
+
+void CollisionBehaviour::start() {
+  bindFunctions();
+}
+
+void CollisionBehaviour::forward(const Handle& handle, const Collision& collision) {
+  // The engine hands its record by reference; the script receives that same object.
+  if (handle) handle(self, Ref<Collision>(const_cast<Collision*>(&collision)));
+}
+
+void CollisionBehaviour::onCollisionEnter(const Collision& collision) {
+  forward(luaOnCollisionEnter, collision);
+}
+void CollisionBehaviour::onCollisionStay(const Collision& collision) {
+  forward(luaOnCollisionStay, collision);
+}
+void CollisionBehaviour::onCollisionExit(const Collision& collision) {
+  forward(luaOnCollisionExit, collision);
+}
+
+const platform::engine::ClassDesc& CollisionBehaviour::staticClass() {
+  static const platform::engine::ClassDesc d =
+      describe(platform::engine::ClassBuilder<CollisionBehaviour>("GameLua.CollisionBehaviour"))
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(CollisionBehaviour);
+
+}  // namespace GameLua

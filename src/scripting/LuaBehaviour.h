@@ -1,0 +1,119 @@
+#pragma once
+// _LuaBehaviour<T>: the generic base of the script-bound components. T is the derived component
+// itself, so that each of them has class-wide Bind and Remove of its own class.
+//
+// A script attaches a component to a scene object together with one of its tables (Bind); before
+// its first frame the component looks up its functions in that table once and keeps the handles;
+// afterwards it forwards its engine events to them, the table first. A handle the table does not
+// provide stays none and its event returns at once.
+//
+// T provides, for the base (a friend of T):
+//   void lookUp();         // fills T's handles from `self`, in T's order
+//   void clearHandles();   // drops them
+// and describes itself with describe(ClassBuilder<T>(...)), which adds the members scripts reach
+// on every one of the seven: the field `self`, the class-wide Bind and Remove, and "Start" (the
+// before-first-frame step, run again on demand).
+//
+// _LuaBehaviour<T> has no class description of its own: its members are described on each T,
+// whose described base is Engine.Component.
+//
+// Remove destroys at the end of the current frame (Engine::destroy), as the engine destroys
+// components; the component still forwards events until then.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/lua/LuaTable.h"
+
+namespace GameLua {
+
+template <class T>
+class _LuaBehaviour : public platform::engine::Component {
+ public:
+  using SceneObjectRef = platform::engine::Ref<platform::engine::SceneObject>;
+
+  // The table this component forwards to. Set by Bind; none on a component attached any other
+  // way. Scripts read and write it; a new table is seen by the calls made after it is set, and
+  // its functions once the before-first-frame step runs again.
+  platform::lua::LuaTable self;
+
+  // Attaches a new T to obj and stores table in it. The engine runs the component's enabling
+  // inside the attachment, while self is still none; that enabling reaches no script. Error when
+  // obj is none: nothing is attached.
+  static platform::engine::Ref<T> Bind(const SceneObjectRef& obj,
+                                       const platform::lua::LuaTable& table) {
+    if (!platform::engine::alive(obj))
+      throw std::runtime_error(T::staticClass().fullName +
+                               ".Bind: no scene object (obj is none); nothing attached");
+    platform::engine::Ref<T> c = obj->template addComponent<T>();
+    c->self = table;
+    return c;
+  }
+
+  // Destroys every T on obj at the end of the frame; nothing when obj is none.
+  static void Remove(const SceneObjectRef& obj) {
+    if (!platform::engine::alive(obj)) return;
+    for (const auto& c : obj->getComponents(T::staticClass())) engine().destroy(c.get());
+  }
+  // Destroys that component at the end of the frame; nothing when it is none.
+  static void Remove(const platform::engine::Ref<T>& behaviour) {
+    if (!platform::engine::alive(behaviour)) return;
+    engine().destroy(behaviour.get());
+  }
+
+  // The table and the handles go with the component: a table that holds its own component would
+  // otherwise keep both alive for the life of the script environment.
+  void onDestroy() override { dropScript(); }
+
+ protected:
+  _LuaBehaviour() = default;
+
+  // The before-first-frame step shared by the seven: drops the handles, then, when self is a
+  // table, looks the functions up again. With self none it fails, and the component keeps no
+  // handles (it forwards nothing until a script binds a table and runs the step again).
+  void bindFunctions() {
+    T& d = static_cast<T&>(*this);
+    d.clearHandles();
+    if (!self)
+      throw std::runtime_error(
+          "no script table (self is none): attach the component with Bind; it forwards nothing");
+    d.lookUp();
+  }
+
+  // The handle on self's function `name`; none when the table has none.
+  template <class Sig>
+  platform::lua::LuaFunction<Sig> function(std::string_view name) const {
+    auto fn = self.function<Sig>(name);
+    return fn ? std::move(*fn) : platform::lua::LuaFunction<Sig>();
+  }
+
+  void dropScript() {
+    static_cast<T&>(*this).clearHandles();
+    self = platform::lua::LuaTable();
+  }
+
+  static platform::engine::Engine& engine() {
+    platform::engine::Engine* e = platform::engine::Engine::current();
+    if (!e) throw std::logic_error(T::staticClass().fullName + ".Remove: no engine is running");
+    return *e;
+  }
+
+  // The members every one of the seven offers scripts; T's own description calls this.
+  static platform::engine::ClassBuilder<T> describe(platform::engine::ClassBuilder<T> b) {
+    using platform::engine::Ref;
+    return b.template base<platform::engine::Component>()
+        .template field<&_LuaBehaviour::self>("self")
+        .template staticMethod<&_LuaBehaviour::Bind>("Bind")
+        .template staticMethod<static_cast<void (*)(const SceneObjectRef&)>(
+            &_LuaBehaviour::Remove)>("Remove")
+        .template staticMethod<static_cast<void (*)(const Ref<T>&)>(&_LuaBehaviour::Remove)>(
+            "Remove")
+        .template method<&T::start>("Start");
+  }
+};
+
+}  // namespace GameLua

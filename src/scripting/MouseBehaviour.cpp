@@ -1,0 +1,60 @@
+#include "scripting/MouseBehaviour.h"
+
+namespace GameLua {
+
+using platform::lua::LuaTable;
+
+void MouseBehaviour::lookUp() {
+  luaOnMouseEnter = function<void(LuaTable)>("onMouseEnter");
+  luaOnMouseOver = function<void(LuaTable)>("onMouseOver");
+  luaOnMouseDown = function<void(LuaTable)>("onMouseDown");
+  luaOnMouseDrag = function<void(LuaTable)>("onMouseDrag");
+  luaOnMouseUp = function<void(LuaTable)>("onMouseUp");
+  luaOnMouseExit = function<void(LuaTable)>("onMouseExit");
+  luaOnMouseUpAsButton = function<void(LuaTable)>("onMouseUpAsButton");
+}
+
+void MouseBehaviour::clearHandles() {
+  luaOnMouseEnter = {};
+  luaOnMouseOver = {};
+  luaOnMouseDown = {};
+  luaOnMouseDrag = {};
+  luaOnMouseUp = {};
+  luaOnMouseExit = {};
+  luaOnMouseUpAsButton = {};
+}
+
+void MouseBehaviour::start() {
+  bindFunctions();
+}
+
+void MouseBehaviour::onMouseEnter() {
+  forward(luaOnMouseEnter);
+}
+void MouseBehaviour::onMouseOver() {
+  forward(luaOnMouseOver);
+}
+void MouseBehaviour::onMouseDown() {
+  forward(luaOnMouseDown);
+}
+void MouseBehaviour::onMouseDrag() {
+  forward(luaOnMouseDrag);
+}
+void MouseBehaviour::onMouseUp() {
+  forward(luaOnMouseUp);
+}
+void MouseBehaviour::onMouseExit() {
+  forward(luaOnMouseExit);
+}
+void MouseBehaviour::onMouseUpAsButton() {
+  forward(luaOnMouseUpAsButton);
+}
+
+const platform::engine::ClassDesc& MouseBehaviour::staticClass() {
+  static const platform::engine::ClassDesc d =
+      describe(platform::engine::ClassBuilder<MouseBehaviour>("GameLua.MouseBehaviour")).build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(MouseBehaviour);
+
+}  // namespace GameLua

@@ -1,0 +1,42 @@
+#pragma once
+// Forwards the pointer events of its object's collider to the bound script table:
+// "onMouseEnter", "onMouseOver", "onMouseDown", "onMouseDrag", "onMouseUp", "onMouseExit",
+// "onMouseUpAsButton", each called with (self). Which events the pointer gives, and when, is the
+// engine's (see Pointer.h).
+#include "platform/lua/LuaTable.h"
+#include "scripting/LuaBehaviour.h"
+
+namespace GameLua {
+
+class MouseBehaviour : public _LuaBehaviour<MouseBehaviour> {
+  SPINORA_CLASS(MouseBehaviour)
+ public:
+  // The before-first-frame step (scripts: "Start"): looks up the seven functions.
+  void start() override;
+  void onMouseEnter() override;
+  void onMouseOver() override;
+  void onMouseDown() override;
+  void onMouseDrag() override;
+  void onMouseUp() override;
+  void onMouseExit() override;
+  void onMouseUpAsButton() override;
+
+ private:
+  friend class _LuaBehaviour<MouseBehaviour>;
+  using Handle = platform::lua::LuaFunction<void(platform::lua::LuaTable)>;
+  void lookUp();
+  void clearHandles();
+  void forward(const Handle& handle) {
+    if (handle) handle(self);
+  }
+
+  Handle luaOnMouseEnter;
+  Handle luaOnMouseOver;
+  Handle luaOnMouseDown;
+  Handle luaOnMouseDrag;
+  Handle luaOnMouseUp;
+  Handle luaOnMouseExit;
+  Handle luaOnMouseUpAsButton;
+};
+
+}  // namespace GameLua

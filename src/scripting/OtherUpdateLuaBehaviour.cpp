@@ -1,0 +1,39 @@
+#include "scripting/OtherUpdateLuaBehaviour.h"
+
+namespace GameLua {
+
+using platform::lua::LuaTable;
+
+void OtherUpdateLuaBehaviour::lookUp() {
+  luaFixedUpdate = function<void(LuaTable, float)>("fixedUpdate");
+  luaLateUpdate = function<void(LuaTable)>("lateUpdate");
+}
+
+void OtherUpdateLuaBehaviour::clearHandles() {
+  luaFixedUpdate = {};
+  luaLateUpdate = {};
+}
+
+void OtherUpdateLuaBehaviour::start() {
+  bindFunctions();
+}
+
+void OtherUpdateLuaBehaviour::fixedUpdate() {
+  if (!luaFixedUpdate) return;
+  luaFixedUpdate(self, platform::engine::Engine::current()->time().fixedDeltaTime);
+}
+
+void OtherUpdateLuaBehaviour::lateUpdate() {
+  if (luaLateUpdate) luaLateUpdate(self);
+}
+
+const platform::engine::ClassDesc& OtherUpdateLuaBehaviour::staticClass() {
+  static const platform::engine::ClassDesc d =
+      describe(platform::engine::ClassBuilder<OtherUpdateLuaBehaviour>(
+                   "GameLua.OtherUpdateLuaBehaviour"))
+          .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(OtherUpdateLuaBehaviour);
+
+}  // namespace GameLua
