@@ -17,9 +17,12 @@ namespace fs = std::filesystem;
 
 void addPackCommand(CLI::App& app, PackOptions& o, std::function<void()> run) {
   auto* cmd = app.add_subcommand("pack", "Write a bundle from a folder, enciphering its Lua files");
-  cmd->add_option("SRC_DIR", o.sourceDir, "The folder to pack")->required()->check(CLI::ExistingDirectory);
+  cmd->add_option("SRC_DIR", o.sourceDir, "The folder to pack")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   cmd->add_option("OUT_BUNDLE", o.outBundle, "The bundle file to write")->required();
-  cmd->add_option("--settings", o.settingsFile, "The build settings file with the script key")->required();
+  cmd->add_option("--settings", o.settingsFile, "The build settings file with the script key")
+      ->required();
   cmd->callback(std::move(run));
 }
 
@@ -39,7 +42,8 @@ int packBundle(const PackOptions& o) {
       content << in.rdbuf();
       if (file.extension() == ".lua") {
         std::optional<std::string> enciphered = Rc4Helper::EncodeRC4(content.str());
-        if (!enciphered) throw std::runtime_error(file.string() + ": an empty script has no enciphered form");
+        if (!enciphered)
+          throw std::runtime_error(file.string() + ": an empty script has no enciphered form");
         writer.add(name + ".txt", std::string_view(*enciphered));
       } else {
         writer.add(name, std::string_view(content.str()));

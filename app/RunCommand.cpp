@@ -15,7 +15,8 @@ using namespace platform::engine;
 
 void addRunCommand(CLI::App& app, RunOptions& o, std::function<void()> run) {
   auto* cmd = app.add_subcommand("run", "Boot a game headless and run frame ticks");
-  cmd->add_option("DATA_DIR", o.dataDir, "The game's read-only data folder (default: the sample game)");
+  cmd->add_option("DATA_DIR", o.dataDir,
+                  "The game's read-only data folder (default: the sample game)");
   addHostOptions(*cmd, o, 120);
   cmd->add_option("--scene", o.scene, "A scene file to load into the first scene before the boot");
   cmd->callback(std::move(run));

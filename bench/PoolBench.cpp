@@ -8,9 +8,9 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaEnv.h"
+#include "platform/render/Renderer.h"
 #include "reels/SlotsGame.h"
 #include "reels/SymbolObjectPool.h"
-#include "platform/render/Renderer.h"
 #include "scripting/SortingLayerExposer.h"
 
 using namespace platform::engine;

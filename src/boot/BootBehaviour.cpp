@@ -84,7 +84,8 @@ Task BootBehaviour::LoadBoot() {
       SettingsStore::current().HasKey("bootVersion")) {
     const std::string url = SettingsStore::current().GetString("bootUrl");
     const int32_t version = SettingsStore::current().GetInt("bootVersion");
-    if (version > m_bootVersionInStreamingAsset && platform::assets::DownloadCache::IsCached(url, version)) {
+    if (version > m_bootVersionInStreamingAsset &&
+        platform::assets::DownloadCache::IsCached(url, version)) {
       auto request = platform::assets::DownloadCache::LoadFromCacheOrDownload(url, version);
       co_await WaitFor{request};
       bootBundle = request->bundle();
@@ -99,15 +100,18 @@ Task BootBehaviour::LoadBoot() {
   SetAssetBundle("boot", bootBundle);
   if (!bootBundle) throw std::runtime_error("LoadBoot: the boot bundle could not be loaded");
   std::optional<std::string> text = bootBundle->LoadText(kBootScript);
-  if (!text) throw std::runtime_error(std::string("LoadBoot: the boot bundle has no \"") + kBootScript + "\"");
+  if (!text)
+    throw std::runtime_error(std::string("LoadBoot: the boot bundle has no \"") + kBootScript +
+                             "\"");
   const std::string source = Rc4Helper::DecodeRC4(text);
   luaEnv->env().run(source, "Boot");
 }
 
 std::optional<std::string> BootBehaviour::loadModule(std::string_view name) const {
   Ref<Bundle> code = GetAssetBundle("luacode");
-  if (!code) throw std::runtime_error("no bundle is registered under \"luacode\" to load module '" +
-                                      std::string(name) + "'");
+  if (!code)
+    throw std::runtime_error("no bundle is registered under \"luacode\" to load module '" +
+                             std::string(name) + "'");
   std::optional<std::string> text = code->LoadText(moduleAssetPath(name));
   if (!text) return std::nullopt;
   return Rc4Helper::DecodeRC4(text);
@@ -136,19 +140,20 @@ void BootBehaviour::onApplicationPause(bool paused) {
 
 const ClassDesc& BootBehaviour::staticClass() {
   using B = BootBehaviour;
-  static const ClassDesc d = ClassBuilder<B>("BootBehaviour")
-                                 .base<Component>()
-                                 .staticField<&B::instance>("instance")
-                                 .staticField<&B::luaEnv>("luaEnv")
-                                 .field<&B::m_bootVersionInStreamingAsset>("m_bootVersionInStreamingAsset", kHidden)
-                                 .field<&B::m_editorTest>("m_editorTest")
-                                 .field<&B::m_googleServiceAvailable>("m_googleServiceAvailable")
-                                 .method<&B::GetAssetBundle>("GetAssetBundle")
-                                 .method<&B::SetAssetBundle>("SetAssetBundle")
-                                 .method<&B::LoadLuaAndScene>("LoadLuaAndScene")
-                                 .method<&B::CleanNotification>("CleanNotification")
-                                 .method<&B::PostDelayNotificationMessage>("PostDelayNotificationMessage")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<B>("BootBehaviour")
+          .base<Component>()
+          .staticField<&B::instance>("instance")
+          .staticField<&B::luaEnv>("luaEnv")
+          .field<&B::m_bootVersionInStreamingAsset>("m_bootVersionInStreamingAsset", kHidden)
+          .field<&B::m_editorTest>("m_editorTest")
+          .field<&B::m_googleServiceAvailable>("m_googleServiceAvailable")
+          .method<&B::GetAssetBundle>("GetAssetBundle")
+          .method<&B::SetAssetBundle>("SetAssetBundle")
+          .method<&B::LoadLuaAndScene>("LoadLuaAndScene")
+          .method<&B::CleanNotification>("CleanNotification")
+          .method<&B::PostDelayNotificationMessage>("PostDelayNotificationMessage")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(BootBehaviour);

@@ -48,14 +48,15 @@ class BootBehaviour : public platform::engine::Component {
   bool m_editorTest = true;
   bool m_googleServiceAvailable = false;
 
-
  private:
-  // The module text for `name` from the bundle "luacode", deciphered; none when it has no such asset.
+  // The module text for `name` from the bundle "luacode", deciphered; none when it has no such
+  // asset.
   std::optional<std::string> loadModule(std::string_view name) const;
 
   int32_t m_bootVersionInStreamingAsset = 1;
   platform::lua::LuaTable m_mainTable;
-  std::optional<platform::lua::LuaFunction<void(platform::lua::LuaTable, bool)>> m_luaMainOnApplicationPause;
+  std::optional<platform::lua::LuaFunction<void(platform::lua::LuaTable, bool)>>
+      m_luaMainOnApplicationPause;
   std::map<std::string, Ref<Bundle>> m_assetBundleDict;
   bool reachedInit_ = false;
 };

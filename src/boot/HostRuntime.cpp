@@ -11,16 +11,15 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pointer.h"
-#include "platform/render/Camera.h"
 #include "platform/engine/Random.h"
+#include "platform/render/Camera.h"
 #include "platform/sdk/ActivityBridge.h"
 #include "platform/sdk/Analytics.h"
 
+#include "platform/sdk/SystemOpener.h"
 #include "platform/settings/BuildSettings.h"
 #include "platform/settings/SettingsStore.h"
-#include "platform/sdk/SystemOpener.h"
 #include "scripting/PlatFormHandler.h"
-
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -44,13 +43,11 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
   settings::BuildSettings::setCurrent(settings::BuildSettings::load(options_.settingsFile));
   const auto& build = settings::BuildSettings::current();
   Rc4Helper::setScriptKey(build.scriptKey);
-  sdk::ActivityBridge::setCurrent(
-      std::make_shared<sdk::DesktopActivityBridge>(build.activityClasses, build.playServicesAvailable));
+  sdk::ActivityBridge::setCurrent(std::make_shared<sdk::DesktopActivityBridge>(
+      build.activityClasses, build.playServicesAvailable));
   sdk::AnalyticsService::setCurrent(std::make_shared<sdk::RecordingAnalytics>());
   sdk::SystemOpener::setCurrent(std::make_shared<sdk::HeadlessSystemOpener>());
   PlatFormHandler::setStoreIdentifier(build.storeIdentifier);
-
-
 
   engine::Application::setDataFolder(options_.dataDir.string());
   engine::Application::setUserFolder(options_.userDir.string());

@@ -7,7 +7,8 @@ namespace Spinora {
 using namespace platform::engine;
 
 GameResult::GameResult()
-    : m_TestWin0Nums{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, m_TestNonLineWinItem(new TestWinItem(-1)) {}
+    : m_TestWin0Nums{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+      m_TestNonLineWinItem(new TestWinItem(-1)) {}
 
 void GameResult::ResetSpin() {
   SpinWin = 0;
@@ -46,10 +47,18 @@ bool GameResult::Spin() {
   return true;
 }
 
-bool GameResult::InFreeSpin() const { return FreeSpinTotalCount != 0 && FreeSpinCount <= FreeSpinTotalCount; }
-bool GameResult::HasFreeSpin() const { return FreeSpinTotalCount != 0 && FreeSpinCount < FreeSpinTotalCount; }
-bool GameResult::InReSpin() const { return ReSpinTotalCount != 0 && ReSpinCount <= ReSpinTotalCount; }
-bool GameResult::HasReSpin() const { return ReSpinTotalCount != 0 && ReSpinCount < ReSpinTotalCount; }
+bool GameResult::InFreeSpin() const {
+  return FreeSpinTotalCount != 0 && FreeSpinCount <= FreeSpinTotalCount;
+}
+bool GameResult::HasFreeSpin() const {
+  return FreeSpinTotalCount != 0 && FreeSpinCount < FreeSpinTotalCount;
+}
+bool GameResult::InReSpin() const {
+  return ReSpinTotalCount != 0 && ReSpinCount <= ReSpinTotalCount;
+}
+bool GameResult::HasReSpin() const {
+  return ReSpinTotalCount != 0 && ReSpinCount < ReSpinTotalCount;
+}
 
 const ClassDesc& GameResult::staticClass() {
   using G = GameResult;

@@ -22,7 +22,8 @@ Line::Line(int32_t nReelCount, const std::string& strColor) : Slots(kReels, 0) {
 }
 
 Color Line::HexToColor(const std::string& hex) const {
-  if (hex.size() < 6) throw std::invalid_argument("colour \"" + hex + "\" has fewer than six characters");
+  if (hex.size() < 6)
+    throw std::invalid_argument("colour \"" + hex + "\" has fewer than six characters");
   const std::string_view s(hex);
   const float r = parseHexByte(s.substr(0, 2));
   const float g = parseHexByte(s.substr(2, 2));

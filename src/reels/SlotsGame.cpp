@@ -44,13 +44,17 @@ void SlotsGame::Simulation() {
 int32_t SlotsGame::getLevelOutSideCount() const {
   switch (m_enumLevelType) {
     case enumLEVELTYPE::enumLevelType_TigerDragon:
-    case enumLEVELTYPE::enumLevelType_3X3_Mardigras: return 2;
+    case enumLEVELTYPE::enumLevelType_3X3_Mardigras:
+      return 2;
     case enumLEVELTYPE::enumLevelType_Zeus:
     case enumLEVELTYPE::enumLevelType_Witch:
-    case enumLEVELTYPE::enumLevelType_Troy: return 3;
+    case enumLEVELTYPE::enumLevelType_Troy:
+      return 3;
     case enumLEVELTYPE::enumLevelType_Pixie:
-    case enumLEVELTYPE::enumLevelType_Alice: return 4;
-    default: return 1;
+    case enumLEVELTYPE::enumLevelType_Alice:
+      return 4;
+    default:
+      return 1;
   }
 }
 

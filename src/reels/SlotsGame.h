@@ -6,13 +6,13 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Types.h"
+#include "platform/lua/LuaFunction.h"
+#include "platform/lua/LuaTable.h"
 #include "reels/GameResult.h"
 #include "reels/Line.h"
 #include "reels/ReelEnums.h"
 #include "reels/SlotsReel.h"
 #include "reels/Symbol.h"
-#include "platform/lua/LuaFunction.h"
-#include "platform/lua/LuaTable.h"
 
 namespace Spinora {
 
@@ -73,8 +73,8 @@ class SlotsGame : public platform::engine::Component {
   float m_fReelHeight = 0;
   float m_fSymbolHeight = 0;
   float m_fSymbolWidth = 0;
-  std::vector<int32_t> m_listGroup0, m_listGroup1, m_listGroup2, m_listGroup3, m_listGroup4, m_listGroup5,
-      m_listGroup6, m_listGroup7, m_listGroup8, m_listGroup9;
+  std::vector<int32_t> m_listGroup0, m_listGroup1, m_listGroup2, m_listGroup3, m_listGroup4,
+      m_listGroup5, m_listGroup6, m_listGroup7, m_listGroup8, m_listGroup9;
   bool m_bReturnRateEnable = false;
   int32_t m_nReturnRateBaseRandom = 20;
   float m_fReturnRate300 = 1;

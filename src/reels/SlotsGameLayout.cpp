@@ -23,13 +23,15 @@ SceneObject& findRequired(const std::string& path, const char* op) {
 void returnSymbols(SlotsReel& reel) {
   for (size_t i = 0; i < reel.m_Symbols.size(); ++i) {
     if (!reel.m_Symbols[i])
-      throw std::invalid_argument("reel " + std::to_string(reel.ID) + ": slot " + std::to_string(i) +
-                                  " holds no object");
+      throw std::invalid_argument("reel " + std::to_string(reel.ID) + ": slot " +
+                                  std::to_string(i) + " holds no object");
     SymbolObjectPool::Unspawn(reel.m_Symbols[i]);
   }
 }
 
-bool reelExists(const Ref<SlotsReel>& reel) { return alive(reel) && reel->sceneObject(); }
+bool reelExists(const Ref<SlotsReel>& reel) {
+  return alive(reel) && reel->sceneObject();
+}
 }  // namespace
 
 void SlotsGame::initPositionParam() {
@@ -68,7 +70,8 @@ void SlotsGame::RepositionSymbols() {
     reel->transform()->setLocalPosition(Vector3(x, 0, 0));
     const float centre = (static_cast<float>(reel->m_nReelRow) - 1.0f) * 0.5f;
     if (reel->m_SymbolPos.size() < reel->m_Symbols.size())
-      throw std::out_of_range("RepositionSymbols: reel " + std::to_string(i) + " has fewer positions than slots");
+      throw std::out_of_range("RepositionSymbols: reel " + std::to_string(i) +
+                              " has fewer positions than slots");
     for (size_t j = 0; j < reel->m_Symbols.size(); ++j) {
       const Vector3 p(0, (static_cast<float>(j) - centre) * m_fSymbolHeight, 0);
       reel->m_SymbolPos[j] = p;
@@ -85,15 +88,17 @@ Vector2 SlotsGame::getReelBGPostion(int32_t nReelIndex) const {
   Transform& root = findRequired(kReelBGRoot, "getReelBGPostion").transform();
   Transform* bg = root.getChild(nReelIndex);
   if (!bg)
-    throw std::out_of_range("getReelBGPostion: no reel background " + std::to_string(nReelIndex) + " (there are " +
-                            std::to_string(root.childCount()) + ")");
+    throw std::out_of_range("getReelBGPostion: no reel background " + std::to_string(nReelIndex) +
+                            " (there are " + std::to_string(root.childCount()) + ")");
   const Vector3 p = bg->localPosition();
   return {p.x, p.y};
 }
 
 Vector2 SlotsGame::getReelBGPosByReelID(int32_t nReelIndex) const {
-  const float n = static_cast<float>(findRequired(kReelBGRoot, "getReelBGPosByReelID").transform().childCount());
-  const float x = m_fCentBoardX + (m_fAllReelsWidth / n) * (static_cast<float>(nReelIndex) + (n - 1.0f) * -0.5f);
+  const float n = static_cast<float>(
+      findRequired(kReelBGRoot, "getReelBGPosByReelID").transform().childCount());
+  const float x = m_fCentBoardX +
+                  (m_fAllReelsWidth / n) * (static_cast<float>(nReelIndex) + (n - 1.0f) * -0.5f);
   return {x, m_fCentBoardY};
 }
 
@@ -110,7 +115,8 @@ void SlotsGame::initReelSiblingIndex() {
         break;
       }
     }
-    if (!reel) throw std::runtime_error("initReelSiblingIndex: the board has no child \"" + name + "\"");
+    if (!reel)
+      throw std::runtime_error("initReelSiblingIndex: the board has no child \"" + name + "\"");
     reel->setSiblingIndex(static_cast<int>(i));
   }
 }

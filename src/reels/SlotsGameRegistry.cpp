@@ -19,16 +19,16 @@ bool playing() {
 template <class T>
 void checkedInsert(std::vector<Ref<T>>& list, int32_t at, Ref<T> item, const char* op) {
   if (at < 0 || static_cast<size_t>(at) > list.size())
-    throw std::out_of_range(std::string(op) + ": position " + std::to_string(at) + " is outside the list of " +
-                            std::to_string(list.size()));
+    throw std::out_of_range(std::string(op) + ": position " + std::to_string(at) +
+                            " is outside the list of " + std::to_string(list.size()));
   list.insert(list.begin() + at, std::move(item));
 }
 
 template <class T>
 void checkedRemove(std::vector<Ref<T>>& list, int32_t at, const char* op) {
   if (at < 0 || static_cast<size_t>(at) >= list.size())
-    throw std::out_of_range(std::string(op) + ": position " + std::to_string(at) + " is outside the list of " +
-                            std::to_string(list.size()));
+    throw std::out_of_range(std::string(op) + ": position " + std::to_string(at) +
+                            " is outside the list of " + std::to_string(list.size()));
   list.erase(list.begin() + at);
 }
 }  // namespace
@@ -54,7 +54,8 @@ void SlotsGame::initPoorSize() {
 
 void SlotsGame::SymbolInsert(int32_t ID) {
   if (playing()) return;
-  checkedInsert(Symbols, ID, make<Symbol>("Noname", SymbolType::Normal, 0, "0,0,0,0,0"), "SymbolInsert");
+  checkedInsert(Symbols, ID, make<Symbol>("Noname", SymbolType::Normal, 0, "0,0,0,0,0"),
+                "SymbolInsert");
 }
 
 int32_t SlotsGame::SymbolRemove(int32_t ID) {

@@ -10,7 +10,9 @@ namespace Spinora {
 
 using namespace platform::engine;
 
-void SlotsReel::awake() { m_tr = Ref<Transform>(transform()); }
+void SlotsReel::awake() {
+  m_tr = Ref<Transform>(transform());
+}
 
 void SlotsReel::Init(const Ref<SlotsGame>& slotsGame, int32_t x) {
   m_tr = Ref<Transform>(transform());
@@ -22,9 +24,11 @@ void SlotsReel::Init(const Ref<SlotsGame>& slotsGame, int32_t x) {
   m_SymbolPos.assign(count, Vector3(0, 0, 0));
   if (count == 0) return;
   if (!slotsGame) throw std::invalid_argument("SlotsReel.Init: no board");
-  if (slotsGame->Symbols.empty()) throw std::out_of_range("SlotsReel.Init: the board has no symbols");
+  if (slotsGame->Symbols.empty())
+    throw std::out_of_range("SlotsReel.Init: the board has no symbols");
   const Ref<Symbol>& first = slotsGame->Symbols[0];
-  if (!first || !alive(first->prfab)) throw std::invalid_argument("SlotsReel.Init: the first symbol has no template");
+  if (!first || !alive(first->prfab))
+    throw std::invalid_argument("SlotsReel.Init: the first symbol has no template");
   for (size_t i = 0; i < count; ++i) {
     Ref<SceneObject> obj = SymbolObjectPool::Spawn(first->prfab);
     obj->transform().setParent(transform(), true);

@@ -11,9 +11,12 @@ namespace Spinora {
 
 using namespace platform::engine;
 
-Symbol::Symbol() { allocate(); }
+Symbol::Symbol() {
+  allocate();
+}
 
-Symbol::Symbol(const std::string& _path, SymbolType _type, int32_t _frequency, const std::string& _reward) {
+Symbol::Symbol(const std::string& _path, SymbolType _type, int32_t _frequency,
+               const std::string& _reward) {
   allocate();
   BaseSet(_path, _type, _reward);
   m_bFrequencyPerReel = false;
@@ -31,8 +34,9 @@ Symbol::Symbol(const std::string& _path, SymbolType _type, const std::string& _f
   const auto pieces = splitAtCommas(_frequency);
   for (size_t i = 0; i < kReels; ++i) {
     if (i >= pieces.size())
-      throw std::out_of_range("frequency text \"" + _frequency + "\" has " + std::to_string(pieces.size()) +
-                              " values; " + std::to_string(kReels) + " are needed");
+      throw std::out_of_range("frequency text \"" + _frequency + "\" has " +
+                              std::to_string(pieces.size()) + " values; " + std::to_string(kReels) +
+                              " are needed");
     m_frequency95[i] = parseDecimalInt32(pieces[i]);
     m_frequency50[i] = m_frequency140[i] = m_frequency20[i] = m_frequency300[i] = m_frequency95[i];
   }
@@ -56,8 +60,8 @@ void Symbol::BaseSet(const std::string& _path, SymbolType _type, const std::stri
   const auto pieces = splitAtCommas(_reward);
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i >= kReels)
-      throw std::out_of_range("reward text \"" + _reward + "\" has more than " + std::to_string(kReels) +
-                              " values");
+      throw std::out_of_range("reward text \"" + _reward + "\" has more than " +
+                              std::to_string(kReels) + " values");
     m_fRewards[i] = static_cast<float>(parseDecimalInt32(pieces[i]));
     m_freeSpinRewards[i] = m_fRewards[i];
   }

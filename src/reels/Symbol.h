@@ -20,9 +20,11 @@ class Symbol : public platform::engine::Object {
 
   Symbol();  // an empty record, as scene files and cloning create it
   // Frequency the same on every reel.
-  Symbol(const std::string& _path, SymbolType _type, int32_t _frequency, const std::string& _reward);
+  Symbol(const std::string& _path, SymbolType _type, int32_t _frequency,
+         const std::string& _reward);
   // One frequency per reel, written as ten comma-separated integers.
-  Symbol(const std::string& _path, SymbolType _type, const std::string& _frequency, const std::string& _reward);
+  Symbol(const std::string& _path, SymbolType _type, const std::string& _frequency,
+         const std::string& _reward);
 
   // Sets the template and offers it to the symbol object pool (size 15).
   void SetPrefab(const Ref<SceneObject>& go);

@@ -59,8 +59,8 @@ Ref<SceneObject> SymbolObjectPool::Spawn(const Ref<SceneObject>& prefab) {
   return Spawn(prefab, nullptr, Vector3(0, 0, 0), Quaternion(1, 0, 0, 0));
 }
 
-Ref<SceneObject> SymbolObjectPool::Spawn(const Ref<SceneObject>& prefab, Transform* parent, Vector3 position,
-                                         Quaternion rotation) {
+Ref<SceneObject> SymbolObjectPool::Spawn(const Ref<SceneObject>& prefab, Transform* parent,
+                                         Vector3 position, Quaternion rotation) {
   if (!alive(prefab)) throw std::invalid_argument("SymbolObjectPool.Spawn: no template");
   Ref<SymbolObjectPool> pool = instance();
   auto it = pool->pooledObjects.find(prefab);
@@ -100,8 +100,10 @@ void SymbolObjectPool::Unspawn(const Ref<SceneObject>& obj) {
   }
   Engine* engine = Engine::current();
   if (!engine) return;
-  if (engine->isPlaying()) engine->destroy(obj.get());
-  else engine->destroyImmediate(obj.get());
+  if (engine->isPlaying())
+    engine->destroy(obj.get());
+  else
+    engine->destroyImmediate(obj.get());
 }
 
 void SymbolObjectPool::Unspawn(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab) {
@@ -129,27 +131,34 @@ void SymbolObjectPool::recordSpawned(const Ref<SceneObject>& obj, const Ref<Scen
 }
 
 namespace {
-Ref<SymbolObjectPool> poolInstance() { return SymbolObjectPool::instance(); }
-Ref<SceneObject> spawnOne(const Ref<SceneObject>& prefab) { return SymbolObjectPool::Spawn(prefab); }
-Ref<SceneObject> spawnPlaced(const Ref<SceneObject>& prefab, const Ref<Transform>& parent, Vector3 position,
-                             Quaternion rotation) {
+Ref<SymbolObjectPool> poolInstance() {
+  return SymbolObjectPool::instance();
+}
+Ref<SceneObject> spawnOne(const Ref<SceneObject>& prefab) {
+  return SymbolObjectPool::Spawn(prefab);
+}
+Ref<SceneObject> spawnPlaced(const Ref<SceneObject>& prefab, const Ref<Transform>& parent,
+                             Vector3 position, Quaternion rotation) {
   return SymbolObjectPool::Spawn(prefab, parent.get(), position, rotation);
 }
-void unspawn(const Ref<SceneObject>& obj) { SymbolObjectPool::Unspawn(obj); }
+void unspawn(const Ref<SceneObject>& obj) {
+  SymbolObjectPool::Unspawn(obj);
+}
 }  // namespace
 
 const ClassDesc& SymbolObjectPool::staticClass() {
-  static const ClassDesc d = ClassBuilder<SymbolObjectPool>("Spinora.SymbolObjectPool")
-                                 .base<Component>()
-                                 .staticProperty<&poolInstance, nullptr>("instance")
-                                 .staticMethod<&SymbolObjectPool::AddPoolItem>("AddPoolItem")
-                                 .staticMethod<&SymbolObjectPool::CreateStartupPools>("CreateStartupPools")
-                                 .staticMethod<&SymbolObjectPool::CreatePool>("CreatePool")
-                                 .staticMethod<&spawnOne>("Spawn")
-                                 .staticMethod<&spawnPlaced>("Spawn")
-                                 .staticMethod<&unspawn>("Unspawn")
-                                 .field<&SymbolObjectPool::Pools>("Pools", kStored)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<SymbolObjectPool>("Spinora.SymbolObjectPool")
+          .base<Component>()
+          .staticProperty<&poolInstance, nullptr>("instance")
+          .staticMethod<&SymbolObjectPool::AddPoolItem>("AddPoolItem")
+          .staticMethod<&SymbolObjectPool::CreateStartupPools>("CreateStartupPools")
+          .staticMethod<&SymbolObjectPool::CreatePool>("CreatePool")
+          .staticMethod<&spawnOne>("Spawn")
+          .staticMethod<&spawnPlaced>("Spawn")
+          .staticMethod<&unspawn>("Unspawn")
+          .field<&SymbolObjectPool::Pools>("Pools", kStored)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(SymbolObjectPool);

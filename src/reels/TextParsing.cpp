@@ -5,7 +5,9 @@
 namespace Spinora {
 
 namespace {
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -28,7 +30,8 @@ int32_t parseDecimalInt32(std::string_view text) {
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  if (s.empty()) throw std::invalid_argument("\"" + std::string(text) + "\" is not a decimal integer");
+  if (s.empty())
+    throw std::invalid_argument("\"" + std::string(text) + "\" is not a decimal integer");
   int64_t value = 0;
   for (char c : s) {
     if (c < '0' || c > '9')
@@ -38,17 +41,20 @@ int32_t parseDecimalInt32(std::string_view text) {
       throw std::out_of_range("\"" + std::string(text) + "\" is out of the int32 range");
   }
   if (negative) value = -value;
-  if (value > INT32_MAX) throw std::out_of_range("\"" + std::string(text) + "\" is out of the int32 range");
+  if (value > INT32_MAX)
+    throw std::out_of_range("\"" + std::string(text) + "\" is out of the int32 range");
   return static_cast<int32_t>(value);
 }
 
 uint8_t parseHexByte(std::string_view text) {
   const std::string_view s = trim(text);
-  if (s.empty()) throw std::invalid_argument("\"" + std::string(text) + "\" is not a hexadecimal byte");
+  if (s.empty())
+    throw std::invalid_argument("\"" + std::string(text) + "\" is not a hexadecimal byte");
   int value = 0;
   for (char c : s) {
     const int d = hexDigit(c);
-    if (d < 0) throw std::invalid_argument("\"" + std::string(text) + "\" is not a hexadecimal byte");
+    if (d < 0)
+      throw std::invalid_argument("\"" + std::string(text) + "\" is not a hexadecimal byte");
     value = value * 16 + d;
   }
   if (value > 255) throw std::out_of_range("\"" + std::string(text) + "\" does not fit a byte");

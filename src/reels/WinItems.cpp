@@ -21,13 +21,14 @@ const ClassDesc& WinItem::staticClass() {
 SPINORA_REGISTER_CLASS(WinItem);
 
 const ClassDesc& WinItemNoPayLine::staticClass() {
-  static const ClassDesc d = ClassBuilder<WinItemNoPayLine>("Spinora.WinItemNoPayLine", ClassRole::Record)
-                                 .constructor<int32_t, int32_t, int32_t, float>()
-                                 .field<&WinItemNoPayLine::nSymbolIdx>("nSymbolIdx", kStored)
-                                 .field<&WinItemNoPayLine::nMatches>("nMatches", kStored)
-                                 .field<&WinItemNoPayLine::nWays>("nWays", kStored)
-                                 .field<&WinItemNoPayLine::fWinGold>("fWinGold", kStored)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<WinItemNoPayLine>("Spinora.WinItemNoPayLine", ClassRole::Record)
+          .constructor<int32_t, int32_t, int32_t, float>()
+          .field<&WinItemNoPayLine::nSymbolIdx>("nSymbolIdx", kStored)
+          .field<&WinItemNoPayLine::nMatches>("nMatches", kStored)
+          .field<&WinItemNoPayLine::nWays>("nWays", kStored)
+          .field<&WinItemNoPayLine::fWinGold>("fWinGold", kStored)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(WinItemNoPayLine);

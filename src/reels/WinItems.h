@@ -10,10 +10,14 @@ class WinItem : public platform::engine::Object {
  public:
   WinItem() = default;
   // The last two arguments come in the opposite order to the fields.
-  WinItem(int32_t _LineID, int32_t _SymbolIdx, int32_t _Matches, float _WinGold, bool _bAny3CombFlag,
-          int32_t _nMaxMatchReelID)
-      : m_nLineID(_LineID), SymbolIdx(_SymbolIdx), Matches(_Matches), WinGold(_WinGold),
-        nMaxMatchReelID(_nMaxMatchReelID), bAny3CombFlag(_bAny3CombFlag) {}
+  WinItem(int32_t _LineID, int32_t _SymbolIdx, int32_t _Matches, float _WinGold,
+          bool _bAny3CombFlag, int32_t _nMaxMatchReelID)
+      : m_nLineID(_LineID),
+        SymbolIdx(_SymbolIdx),
+        Matches(_Matches),
+        WinGold(_WinGold),
+        nMaxMatchReelID(_nMaxMatchReelID),
+        bAny3CombFlag(_bAny3CombFlag) {}
   int32_t m_nLineID = 0;
   int32_t SymbolIdx = 0;
   int32_t Matches = 0;

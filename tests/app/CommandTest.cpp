@@ -85,9 +85,11 @@ TEST(Command, PackThenRunReachesInit) {
   write(src / "code/Assets/LuaCode/readme.txt", "kept as it is");
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data / "android");
-  std::filesystem::copy_file(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json", data / "settings.json");
+  std::filesystem::copy_file(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json",
+                             data / "settings.json");
   const std::string settings = " --settings " + (data / "settings.json").string();
-  Result r = run("pack " + (src / "boot").string() + " " + (data / "android/boot").string() + settings);
+  Result r =
+      run("pack " + (src / "boot").string() + " " + (data / "android/boot").string() + settings);
   ASSERT_EQ(r.status, 0) << r.out;
   r = run("pack " + (src / "code").string() + " " + (data / "android/luacode").string() + settings);
   ASSERT_EQ(r.status, 0) << r.out;
@@ -103,8 +105,10 @@ TEST(Command, RunExitsNonZeroWhenTheBootCannotReachInit) {
   settings_test::TempDir dir;
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data / "android");
-  std::filesystem::copy_file(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json", data / "settings.json");
-  const Result r = run("run " + data.string() + " --frames 3 --user-dir " + (dir.path() / "user").string());
+  std::filesystem::copy_file(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json",
+                             data / "settings.json");
+  const Result r =
+      run("run " + data.string() + " --frames 3 --user-dir " + (dir.path() / "user").string());
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("did not reach \"init\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("boot bundle could not be loaded"), std::string::npos) << r.out;
@@ -112,8 +116,10 @@ TEST(Command, RunExitsNonZeroWhenTheBootCannotReachInit) {
 
 TEST(Command, RunLoadsASceneFileAndRefusesABadOne) {
   settings_test::TempDir dir;
-  write(dir.path() / "level.json", R"({"objects": [{"name": "Markers", "children": [{"name": "TOP"}]}]})");
-  write(dir.path() / "bad.json", R"({"objects": [{"name": "Markers", "components": [{"class": "No.Such"}]}]})");
+  write(dir.path() / "level.json",
+        R"({"objects": [{"name": "Markers", "children": [{"name": "TOP"}]}]})");
+  write(dir.path() / "bad.json",
+        R"({"objects": [{"name": "Markers", "components": [{"class": "No.Such"}]}]})");
   Result r = run("run --frames 2 --scene " + (dir.path() / "level.json").string() + " --user-dir " +
                  (dir.path() / "user").string());
   EXPECT_EQ(r.status, 0) << r.out;
@@ -129,7 +135,9 @@ TEST(Command, TheSampleGameBoots) {
   const Result r = run("run --frames 5 --user-dir " + dir.path().string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Main.init: Lumarra, host version 2"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("board: 5 reels x 3 rows, window centre (0, 50), cell 120 x 100"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("board: 5 reels x 3 rows, window centre (0, 50), cell 120 x 100"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(r.out.find("PoolObjs over"), std::string::npos) << r.out;
 }
 

@@ -51,11 +51,13 @@ TEST(Boot, CreationLogsPublishesAndAsksForSixtyFramesPerSecond) {
   EXPECT_TRUE(BootBehaviour::instance->m_googleServiceAvailable);
   EXPECT_TRUE(BootBehaviour::instance->reachedInit());
   EXPECT_EQ(mainCalls(), "init");
-  auto& analytics = dynamic_cast<platform::sdk::RecordingAnalytics&>(platform::sdk::AnalyticsService::current());
+  auto& analytics =
+      dynamic_cast<platform::sdk::RecordingAnalytics&>(platform::sdk::AnalyticsService::current());
   EXPECT_EQ(analytics.calls, "setDeveloperKey,setAppId,start,setDebug");
   EXPECT_EQ(analytics.appId, "com.spinora.test");
   EXPECT_FALSE(analytics.debug);
-  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("M0XvqZjxTW3xvboSRt5Mh3"), std::string::npos);
+  for (const auto& line : log.lines())
+    EXPECT_EQ(line.text.find("M0XvqZjxTW3xvboSRt5Mh3"), std::string::npos);
 }
 
 // Where the boot bundle comes from, by the stored settings and the download cache.
@@ -90,8 +92,9 @@ TEST(Boot, DecisionTableChoosesTheBootBundle) {
       platform::settings::SettingsStore::closeCurrent();
       if (row.cachedVersion) {
         auto cache = platform::assets::DownloadCache::open(game.user());
-        GameOnDisk::writeBundle(cache->entryPath(url, row.cachedVersion),
-                                GameOnDisk::scriptBundle({{"Assets/Boot/Boot.lua.txt", bootScriptSaying("cached")}}));
+        GameOnDisk::writeBundle(
+            cache->entryPath(url, row.cachedVersion),
+            GameOnDisk::scriptBundle({{"Assets/Boot/Boot.lua.txt", bootScriptSaying("cached")}}));
         platform::assets::DownloadCache::closeCurrent();
       }
     }
@@ -114,7 +117,8 @@ TEST(Boot, ACachedBundleThatCannotBeOpenedFallsBackToTheShippedOne) {
     store.Save();
     platform::settings::SettingsStore::closeCurrent();
     auto cache = platform::assets::DownloadCache::open(game.user());
-    GameOnDisk::writeBundle(cache->entryPath(url, 3), platform::engine::Bytes{'n', 'o', 't', ' ', 'z', 'i', 'p'});
+    GameOnDisk::writeBundle(cache->entryPath(url, 3),
+                            platform::engine::Bytes{'n', 'o', 't', ' ', 'z', 'i', 'p'});
     platform::assets::DownloadCache::closeCurrent();
   }
   game.start();
@@ -125,8 +129,9 @@ TEST(Boot, ACachedBundleThatCannotBeOpenedFallsBackToTheShippedOne) {
 TEST(Boot, ModulesMapToAssetPathsAndMissingOnesFallThrough) {
   GameOnDisk game;
   // A preloaded module is found before the bundle's loader is asked.
-  game.writeBoot(std::string("package.preload['preloaded'] = function() return 'from preload' end\n") +
-                 boot_test::kBootScript);
+  game.writeBoot(
+      std::string("package.preload['preloaded'] = function() return 'from preload' end\n") +
+      boot_test::kBootScript);
   game.writeLuaCode({{"Lua/Main", R"(
       Main = {}
       function Main:init()
@@ -143,7 +148,8 @@ TEST(Boot, ModulesMapToAssetPathsAndMissingOnesFallThrough) {
   auto panel = env.global("Panel");
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->get<std::string>("name"), "panel");
-  EXPECT_EQ(panel->get<std::string>("loaded"), "ui.main.panel") << "the module name is left unchanged";
+  EXPECT_EQ(panel->get<std::string>("loaded"), "ui.main.panel")
+      << "the module name is left unchanged";
   EXPECT_EQ(env.globals().get<std::string>("Preloaded"), "from preload");
   const std::string missing = env.globals().get<std::string>("Missing").value_or("");
   EXPECT_NE(missing.find("module 'no.such.module' not found"), std::string::npos) << missing;
@@ -198,8 +204,8 @@ TEST(Boot, LoadLuaAndSceneAddsTheServicesInOrder) {
   const auto& components = BootBehaviour::instance->sceneObject()->components();
   std::vector<std::string> names;
   for (const auto& c : components) names.push_back(c->classDesc().fullName);
-  const std::vector<std::string> expected = {"Engine.Transform", "BootBehaviour", "MainThreadDispatcher",
-                                             "PlatFormHandler"};
+  const std::vector<std::string> expected = {"Engine.Transform", "BootBehaviour",
+                                             "MainThreadDispatcher", "PlatFormHandler"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(alive(MainThreadDispatcher::instance));
   EXPECT_TRUE(alive(PlatFormHandler::instance));
@@ -219,21 +225,69 @@ TEST(Boot, FailuresEndTheirStep) {
     bool servicesAdded;
   };
   const Case cases[] = {
-      {"missing activity class", "\"com.other.MainActivity\"", true, boot_test::kBootScript,
-       {{"Lua/Main", boot_test::kMainModule}}, "no activity class 'com.spinora.test.MainActivity'", false, false,
+      {"missing activity class",
+       "\"com.other.MainActivity\"",
+       true,
+       boot_test::kBootScript,
+       {{"Lua/Main", boot_test::kMainModule}},
+       "no activity class 'com.spinora.test.MainActivity'",
+       false,
+       false,
        false},
-      {"missing read-only bundle", "\"com.spinora.test.MainActivity\"", false, "", {},
-       "the boot bundle could not be loaded", true, false, false},
-      {"undecipherable boot script", "\"com.spinora.test.MainActivity\"", true, "", {}, "DecodeRC4", true, false,
+      {"missing read-only bundle",
+       "\"com.spinora.test.MainActivity\"",
+       false,
+       "",
+       {},
+       "the boot bundle could not be loaded",
+       true,
+       false,
        false},
-      {"failing main module", "\"com.spinora.test.MainActivity\"", true, boot_test::kBootScript,
-       {{"Lua/Main", "error('main module broke')"}}, "main module broke", true, false, false},
-      {"main module missing", "\"com.spinora.test.MainActivity\"", true, boot_test::kBootScript,
-       {{"Lua/Other", "x = 1"}}, "module 'Lua.Main' not found", true, false, false},
-      {"Main not a table", "\"com.spinora.test.MainActivity\"", true, boot_test::kBootScript,
-       {{"Lua/Main", "Main = 5"}}, "\"Main\" is not a table", true, false, false},
-      {"no init", "\"com.spinora.test.MainActivity\"", true, boot_test::kBootScript, {{"Lua/Main", "Main = {}"}},
-       "no function 'init' in table 'Main'", true, false, true},
+      {"undecipherable boot script",
+       "\"com.spinora.test.MainActivity\"",
+       true,
+       "",
+       {},
+       "DecodeRC4",
+       true,
+       false,
+       false},
+      {"failing main module",
+       "\"com.spinora.test.MainActivity\"",
+       true,
+       boot_test::kBootScript,
+       {{"Lua/Main", "error('main module broke')"}},
+       "main module broke",
+       true,
+       false,
+       false},
+      {"main module missing",
+       "\"com.spinora.test.MainActivity\"",
+       true,
+       boot_test::kBootScript,
+       {{"Lua/Other", "x = 1"}},
+       "module 'Lua.Main' not found",
+       true,
+       false,
+       false},
+      {"Main not a table",
+       "\"com.spinora.test.MainActivity\"",
+       true,
+       boot_test::kBootScript,
+       {{"Lua/Main", "Main = 5"}},
+       "\"Main\" is not a table",
+       true,
+       false,
+       false},
+      {"no init",
+       "\"com.spinora.test.MainActivity\"",
+       true,
+       boot_test::kBootScript,
+       {{"Lua/Main", "Main = {}"}},
+       "no function 'init' in table 'Main'",
+       true,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +313,8 @@ TEST(Boot, FailuresEndTheirStep) {
     }();
     EXPECT_EQ(alive(BootBehaviour::luaEnv), c.environment);
     EXPECT_EQ(BootBehaviour::instance->reachedInit(), c.reachedInit);
-    EXPECT_EQ(BootBehaviour::instance->sceneObject()->getComponent<PlatFormHandler>() != nullptr, c.servicesAdded);
+    EXPECT_EQ(BootBehaviour::instance->sceneObject()->getComponent<PlatFormHandler>() != nullptr,
+              c.servicesAdded);
     if (std::string(c.name) == "missing read-only bundle") {
       EXPECT_EQ(BootBehaviour::instance->GetAssetBundle("boot"), nullptr);
     }
@@ -278,6 +333,7 @@ TEST(Boot, AssetRecordsAreFilledByScripts) {
     a.key = "boot"; a.url = "https://cdn.example.test/boot"; a.version = 3
     c.assets:Add(a)
     assert(c.assets.Count == 1 and c.assets[0].version == 3 and c.assets[0].key == "boot")
-  )", "test");
+  )",
+          "test");
 }
 }  // namespace

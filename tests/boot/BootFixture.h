@@ -63,21 +63,25 @@ class GameOnDisk {
   // A bundle of enciphered scripts: entry name to Lua source.
   static platform::engine::Bytes scriptBundle(const std::map<std::string, std::string>& scripts) {
     platform::assets::BundleWriter w;
-    for (const auto& [entry, source] : scripts) w.add(entry, std::string_view(*Rc4Helper::EncodeRC4(source)));
+    for (const auto& [entry, source] : scripts)
+      w.add(entry, std::string_view(*Rc4Helper::EncodeRC4(source)));
     return w.toBytes();
   }
   void writeBoot(const std::string& bootSource = kBootScript) const {
-    writeBundle(data() / "android" / "boot", scriptBundle({{"Assets/Boot/Boot.lua.txt", bootSource}}));
+    writeBundle(data() / "android" / "boot",
+                scriptBundle({{"Assets/Boot/Boot.lua.txt", bootSource}}));
   }
   void writeLuaCode(const std::map<std::string, std::string>& modules) const {
     std::map<std::string, std::string> entries;
-    for (const auto& [module, source] : modules) entries["Assets/LuaCode/" + module + ".lua.txt"] = source;
+    for (const auto& [module, source] : modules)
+      entries["Assets/LuaCode/" + module + ".lua.txt"] = source;
     writeBundle(data() / "android" / "luacode", scriptBundle(entries));
   }
   static void writeBundle(const std::filesystem::path& path, const platform::engine::Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 
   // Starts a host over the folders and builds the boot scene.

@@ -16,10 +16,11 @@
 class ReelFixture : public ::testing::Test {
  protected:
   ReelFixture() {
-    platform::assets::Resources::setLoader([this](std::string_view path) -> platform::engine::Ref<platform::engine::Object> {
-      auto it = templates.find(std::string(path));
-      return it == templates.end() ? nullptr : it->second;
-    });
+    platform::assets::Resources::setLoader(
+        [this](std::string_view path) -> platform::engine::Ref<platform::engine::Object> {
+          auto it = templates.find(std::string(path));
+          return it == templates.end() ? nullptr : it->second;
+        });
   }
   ~ReelFixture() override {
     platform::assets::Resources::setLoader(nullptr);

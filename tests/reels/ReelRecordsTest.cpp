@@ -63,7 +63,8 @@ TEST_F(ReelRecords, MalformedSymbolTextsFailInTheCallingScript) {
     EXPECT_NE(err.find(c.fragment), std::string::npos) << c.call << " -> " << err;
   }
   // Pieces parse with a sign and white space around them.
-  run("s = Host.Spinora.Symbol('x', 0, 5, ' -4 , +2 ,7')\nassert(s.m_fRewards[0] == -4 and s.m_fRewards[1] == 2)");
+  run("s = Host.Spinora.Symbol('x', 0, 5, ' -4 , +2 ,7')\nassert(s.m_fRewards[0] == -4 and "
+      "s.m_fRewards[1] == 2)");
 }
 
 TEST_F(ReelRecords, LinesAndHexColours) {
@@ -80,8 +81,10 @@ TEST_F(ReelRecords, LinesAndHexColours) {
     local e = l:HexToColor(" FFF00")
     assert(math.abs(e.r - 15 / 255) < 1e-6 and e.g == 1)
   )");
-  for (const char* bad : {"l:HexToColor('FF80')", "l:HexToColor('GG0000')", "Host.Spinora.Line(11, '000000')"}) {
-    const std::string err = errorOf(std::string("l = Host.Spinora.Line(1, '000000')\nlocal r = ") + bad);
+  for (const char* bad :
+       {"l:HexToColor('FF80')", "l:HexToColor('GG0000')", "Host.Spinora.Line(11, '000000')"}) {
+    const std::string err =
+        errorOf(std::string("l = Host.Spinora.Line(1, '000000')\nlocal r = ") + bad);
     EXPECT_FALSE(err.empty()) << bad;
   }
 }
@@ -117,14 +120,15 @@ TEST_F(ReelRecords, FreeSpinAndReSpinSeries) {
     bool inFree, hasFree, inRe, hasRe, spin;
   };
   const Row rows[] = {
-      {10, 3, 0, 0, true, true, false, false, false},     // free spins remain
-      {10, 10, 0, 0, true, false, false, false, true},    // the last one was played
-      {10, 11, 0, 0, false, false, false, false, true},   // past the end
-      {0, 0, 3, 3, false, false, true, false, false},     // re-spin series running
-      {0, 0, 3, 4, false, false, false, false, true},     // re-spins done
+      {10, 3, 0, 0, true, true, false, false, false},    // free spins remain
+      {10, 10, 0, 0, true, false, false, false, true},   // the last one was played
+      {10, 11, 0, 0, false, false, false, false, true},  // past the end
+      {0, 0, 3, 3, false, false, true, false, false},    // re-spin series running
+      {0, 0, 3, 4, false, false, false, false, true},    // re-spins done
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << r.freeTotal << "/" << r.freePlayed << " " << r.reTotal << "/" << r.rePlayed);
+    SCOPED_TRACE(::testing::Message()
+                 << r.freeTotal << "/" << r.freePlayed << " " << r.reTotal << "/" << r.rePlayed);
     Ref<Spinora::GameResult> g = make<Spinora::GameResult>();
     g->FreeSpinTotalCount = r.freeTotal;
     g->FreeSpinCount = r.freePlayed;

@@ -39,11 +39,14 @@ class Board : public ReelFixture {
       child(*markers, "LEFT", {-310, 0, 0});
     }
     auto reelBG = child(*bg, "ReelBG");
-    for (int i = 0; i < backgrounds; ++i) child(*reelBG, "BG" + std::to_string(i), {-240.0f + 120.0f * i, 7, 0});
-    run("SlotsGameLua = { sims = 0 }\nfunction SlotsGameLua:onSimulationFunc() self.sims = self.sims + 1 end");
+    for (int i = 0; i < backgrounds; ++i)
+      child(*reelBG, "BG" + std::to_string(i), {-240.0f + 120.0f * i, 7, 0});
+    run("SlotsGameLua = { sims = 0 }\nfunction SlotsGameLua:onSimulationFunc() self.sims = "
+        "self.sims + 1 end");
     boardObject = SceneObject::createDetached("Board");
     board = boardObject->addComponent<SlotsGame>();
-    board->Symbols.push_back(make<Spinora::Symbol>("Symbols/Seven", Spinora::SymbolType::Normal, 5, "1"));
+    board->Symbols.push_back(
+        make<Spinora::Symbol>("Symbols/Seven", Spinora::SymbolType::Normal, 5, "1"));
     addTemplate("Symbols/Seven");
     board->Symbols[0]->SetPrefab(templates["Symbols/Seven"]);
     SymbolObjectPool::CreateStartupPools();
@@ -92,9 +95,12 @@ TEST_F(Board, TheMeasuredBoard) {
   EXPECT_FLOAT_EQ(board->m_fSymbolWidth, 120);
   EXPECT_TRUE(board->m_bInitPosParamFlag);
   for (const char* m : {"TOP", "BOTTOM", "RIGHT", "LEFT"})
-    EXPECT_FALSE(SceneObject::find(std::string("NewGameNode/LevelInfo/LevelBG/BiaoChi/") + m)->activeSelf()) << m;
+    EXPECT_FALSE(
+        SceneObject::find(std::string("NewGameNode/LevelInfo/LevelBG/BiaoChi/") + m)->activeSelf())
+        << m;
   // Reels stand over their backgrounds.
-  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(board->Reels[i]->transform()->localPosition().x, -240.0f + 120.0f * i);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_FLOAT_EQ(board->Reels[i]->transform()->localPosition().x, -240.0f + 120.0f * i);
   const Vector2 bg = board->getReelBGPostion(2);
   EXPECT_EQ(bg, Vector2(0, 7));
   EXPECT_FLOAT_EQ(board->getReelBGPosByReelID(0).x, -240);
@@ -134,7 +140,7 @@ TEST_F(Board, TheSlotGrid) {
 
 TEST_F(Board, OutSideCountsByLevelType) {
   buildLevel();
-  const std::pair<int, int> table[] = {{13, 2}, {1002, 2}, {3, 3}, {12, 3}, {18, 3},
+  const std::pair<int, int> table[] = {{13, 2}, {1002, 2}, {3, 3},  {12, 3}, {18, 3},
                                        {7, 4},  {17, 4},   {19, 1}, {-1, 1}, {100001, 1}};
   board->SetReelCount(2);
   for (auto [level, count] : table) {
@@ -158,7 +164,8 @@ TEST_F(Board, SetReelCountRebuildsTheReelsFromPooledObjects) {
     EXPECT_EQ(board->Reels[i]->sceneObject()->name(), "Reel" + std::to_string(i));
     EXPECT_EQ(board->Reels[i]->ID, i);
     EXPECT_EQ(board->Reels[i]->m_Symbols.size(), 3u + 3u);
-    EXPECT_EQ(boardObject->transform().find("Reel" + std::to_string(i)), board->Reels[i]->transform());
+    EXPECT_EQ(boardObject->transform().find("Reel" + std::to_string(i)),
+              board->Reels[i]->transform());
   }
   EXPECT_EQ(board->Reels[0]->m_Symbols[0], firstSlot) << "returned objects are reused oldest first";
   board->SetReelCount(0);
@@ -186,7 +193,8 @@ TEST_F(Board, SetRowCountKeepsTheReels) {
 TEST_F(Board, ScriptsSeeFailuresAfterWhatWasDone) {
   buildLevel(2);
   run("board = Host.Spinora.SlotsGame.instance");
-  EXPECT_NE(errorOf("board:SetReelCount(true)").find("expected int32, got boolean"), std::string::npos);
+  EXPECT_NE(errorOf("board:SetReelCount(true)").find("expected int32, got boolean"),
+            std::string::npos);
   EXPECT_TRUE(board->Reels.empty()) << "no reel changes";
   // Fewer backgrounds than reels: the first two reels are placed, the third fails.
   const std::string err = errorOf("board:SetReelCount(3)");
@@ -224,7 +232,8 @@ TEST_F(Board, PoolSizesReachTheSymbols) {
   buildLevel();
   auto a = templates["Symbols/Seven"];
   auto b = addTemplate("Symbols/Bar");
-  board->Symbols.push_back(make<Spinora::Symbol>("Symbols/Bar", Spinora::SymbolType::Normal, 1, "0"));
+  board->Symbols.push_back(
+      make<Spinora::Symbol>("Symbols/Bar", Spinora::SymbolType::Normal, 1, "0"));
   board->Symbols.push_back(make<Spinora::Symbol>("none", Spinora::SymbolType::Normal, 1, "0"));
   SymbolObjectPool::instance()->Pools[1]->size = 30;
   board->initPoorSize();

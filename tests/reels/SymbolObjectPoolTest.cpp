@@ -84,7 +84,8 @@ TEST_F(Pool, ATemplateWithoutPoolIsLoggedAndDestroyedOnReturn) {
 TEST_F(Pool, IdleObjectsAreReusedOldestFirstSkippingDestroyedOnes) {
   auto t = addTemplate("Bell");
   SymbolObjectPool::CreatePool(t, 0);
-  Ref<SceneObject> a = SymbolObjectPool::Spawn(t), b = SymbolObjectPool::Spawn(t), c = SymbolObjectPool::Spawn(t);
+  Ref<SceneObject> a = SymbolObjectPool::Spawn(t), b = SymbolObjectPool::Spawn(t),
+                   c = SymbolObjectPool::Spawn(t);
   SymbolObjectPool::Unspawn(a);
   SymbolObjectPool::Unspawn(b);
   SymbolObjectPool::Unspawn(c);
@@ -98,7 +99,8 @@ TEST_F(Pool, SpawnPlacesUnderTheParentAtTheLocalPlacement) {
   SymbolObjectPool::CreatePool(t, 1);
   auto reel = SceneObject::create("Reel0");
   reel->transform().setLocalPosition({100, 0, 0});
-  Ref<SceneObject> o = SymbolObjectPool::Spawn(t, &reel->transform(), Vector3(0, 5, 0), eulerToQuaternion({0, 0, 90}));
+  Ref<SceneObject> o = SymbolObjectPool::Spawn(t, &reel->transform(), Vector3(0, 5, 0),
+                                               eulerToQuaternion({0, 0, 90}));
   EXPECT_EQ(o->transform().parent(), &reel->transform());
   EXPECT_EQ(o->transform().localPosition(), Vector3(0, 5, 0));
   EXPECT_NEAR(o->transform().localEulerAngles().z, 90, 1e-3);
@@ -106,8 +108,10 @@ TEST_F(Pool, SpawnPlacesUnderTheParentAtTheLocalPlacement) {
 }
 
 TEST_F(Pool, ScriptsSeeAMissingTemplateOrObjectAsAnError) {
-  EXPECT_NE(errorOf("Host.Spinora.SymbolObjectPool.Spawn(nil)").find("no template"), std::string::npos);
-  EXPECT_NE(errorOf("Host.Spinora.SymbolObjectPool.Unspawn(nil)").find("no object"), std::string::npos);
+  EXPECT_NE(errorOf("Host.Spinora.SymbolObjectPool.Spawn(nil)").find("no template"),
+            std::string::npos);
+  EXPECT_NE(errorOf("Host.Spinora.SymbolObjectPool.Unspawn(nil)").find("no object"),
+            std::string::npos);
 }
 
 TEST_F(Pool, AddPoolItemKeepsTheFirstDefinition) {

@@ -45,6 +45,8 @@ class SceneObjectExtention {
   // [0, height); the projected depth is not looked at. Uses the shared corner buffer.
   static int CountCornersVisible(const platform::engine::RectTransform& rect,
                                  const platform::render::Camera& camera);
-  static bool IsFullyVisible(const platform::engine::RectTransform& rect, const platform::render::Camera& camera);
-  static bool IsVisible(const platform::engine::RectTransform& rect, const platform::render::Camera& camera);
+  static bool IsFullyVisible(const platform::engine::RectTransform& rect,
+                             const platform::render::Camera& camera);
+  static bool IsVisible(const platform::engine::RectTransform& rect,
+                        const platform::render::Camera& camera);
 };

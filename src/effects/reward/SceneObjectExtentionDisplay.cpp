@@ -56,27 +56,45 @@ int SceneObjectExtention::CountCornersVisible(const RectTransform& rect, const C
 }
 
 bool SceneObjectExtention::IsFullyVisible(const RectTransform& rect, const Camera& camera) {
-  return CountCornersVisible(rect, camera) == 4; }
-bool SceneObjectExtention::IsVisible(const RectTransform& rect, const Camera& camera) { return CountCornersVisible(rect, camera) > 0; }
+  return CountCornersVisible(rect, camera) == 4;
+}
+bool SceneObjectExtention::IsVisible(const RectTransform& rect, const Camera& camera) {
+  return CountCornersVisible(rect, camera) > 0;
+}
 
 namespace {
-void setImageAlpha(Image& i, float a) { SceneObjectExtention::SetAlpha(i, a); }
-void setUiTextAlpha(TextMeshProUGUI& t, float a) { SceneObjectExtention::SetAlpha(t, a); }
-void setTextAlpha(TextMeshPro& t, float a) { SceneObjectExtention::SetAlpha(t, a); }
-void volumeTo(AudioSource& s, float to, float time) { SceneObjectExtention::VolumeTo(s, to, time); }
+void setImageAlpha(Image& i, float a) {
+  SceneObjectExtention::SetAlpha(i, a);
+}
+void setUiTextAlpha(TextMeshProUGUI& t, float a) {
+  SceneObjectExtention::SetAlpha(t, a);
+}
+void setTextAlpha(TextMeshPro& t, float a) {
+  SceneObjectExtention::SetAlpha(t, a);
+}
+void volumeTo(AudioSource& s, float to, float time) {
+  SceneObjectExtention::VolumeTo(s, to, time);
+}
 const Camera& cameraOf(const Ref<Camera>& camera, const char* op) {
   if (!alive(camera)) throw std::invalid_argument(std::string(op) + ": no camera");
   return *camera;
 }
-bool fullyVisible(RectTransform& r, const Ref<Camera>& c) { return SceneObjectExtention::IsFullyVisible(r, cameraOf(c, "IsFullyVisible")); }
-bool visible(RectTransform& r, const Ref<Camera>& c) { return SceneObjectExtention::IsVisible(r, cameraOf(c, "IsVisible")); }
+bool fullyVisible(RectTransform& r, const Ref<Camera>& c) {
+  return SceneObjectExtention::IsFullyVisible(r, cameraOf(c, "IsFullyVisible"));
+}
+bool visible(RectTransform& r, const Ref<Camera>& c) {
+  return SceneObjectExtention::IsVisible(r, cameraOf(c, "IsVisible"));
+}
 }  // namespace
 
 SPINORA_EXTEND_CLASS(Image, [](ClassBuilder<Image>& b) { b.method<&setImageAlpha>("SetAlpha"); });
-SPINORA_EXTEND_CLASS(TextMeshProUGUI, [](ClassBuilder<TextMeshProUGUI>& b) { b.method<&setUiTextAlpha>("SetAlpha"); });
-SPINORA_EXTEND_CLASS(TextMeshPro, [](ClassBuilder<TextMeshPro>& b) { b.method<&setTextAlpha>("SetAlpha"); });
-SPINORA_EXTEND_CLASS(AudioSource, [](ClassBuilder<AudioSource>& b) { b.method<&volumeTo>("VolumeTo"); });
+SPINORA_EXTEND_CLASS(TextMeshProUGUI, [](ClassBuilder<TextMeshProUGUI>& b) {
+  b.method<&setUiTextAlpha>("SetAlpha");
+});
+SPINORA_EXTEND_CLASS(TextMeshPro,
+                     [](ClassBuilder<TextMeshPro>& b) { b.method<&setTextAlpha>("SetAlpha"); });
+SPINORA_EXTEND_CLASS(AudioSource,
+                     [](ClassBuilder<AudioSource>& b) { b.method<&volumeTo>("VolumeTo"); });
 SPINORA_EXTEND_CLASS(RectTransform, [](ClassBuilder<RectTransform>& b) {
   b.method<&fullyVisible>("IsFullyVisible").method<&visible>("IsVisible");
 });
-

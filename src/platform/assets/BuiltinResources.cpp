@@ -37,7 +37,8 @@ SceneResolvers resolversFor(State& s) {
 }
 
 Ref<Object> load(State& s, std::string_view path) {
-  if (auto it = s.templates.find(path); it != s.templates.end()) return Ref<Object>(&it->second->root());
+  if (auto it = s.templates.find(path); it != s.templates.end())
+    return Ref<Object>(&it->second->root());
   if (!s.opened) {
     s.opened = true;
     if (std::filesystem::exists(s.path)) s.bundle = Bundle::LoadFromFile(s.path.string());

@@ -27,7 +27,9 @@ BundleTemplates& templatesOf(const Bundle& bundle) {
 
 std::string entryText(Bundle& bundle, std::string_view path) {
   std::optional<std::string> text = bundle.LoadText(std::string(path));
-  if (!text) throw std::runtime_error("bundle \"" + bundle.source() + "\" has no entry \"" + std::string(path) + "\"");
+  if (!text)
+    throw std::runtime_error("bundle \"" + bundle.source() + "\" has no entry \"" +
+                             std::string(path) + "\"");
   return *text;
 }
 
@@ -46,7 +48,8 @@ SceneResolvers resolversFor(Bundle& bundle) {
 }
 }  // namespace
 
-std::vector<Ref<SceneObject>> loadSceneFromBundle(Bundle& bundle, std::string_view path, Scene& scene) {
+std::vector<Ref<SceneObject>> loadSceneFromBundle(Bundle& bundle, std::string_view path,
+                                                  Scene& scene) {
   const std::string text = entryText(bundle, path);
   return loadSceneText(text, path, scene, resolversFor(bundle));
 }

@@ -14,7 +14,8 @@ namespace platform::assets {
 
 // Loads the scene file at `path` of the bundle into `scene`; its roots are returned. Throws
 // std::runtime_error when the entry is missing and SceneFileError when the file is refused.
-std::vector<engine::Ref<engine::SceneObject>> loadSceneFromBundle(Bundle& bundle, std::string_view path,
+std::vector<engine::Ref<engine::SceneObject>> loadSceneFromBundle(Bundle& bundle,
+                                                                  std::string_view path,
                                                                   engine::Scene& scene);
 // The template file at `path` of the bundle, loaded once per bundle and path.
 engine::Ref<engine::Template> loadTemplateFromBundle(Bundle& bundle, std::string_view path);

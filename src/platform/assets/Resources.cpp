@@ -13,14 +13,18 @@ Resources::Loader& loaderSlot() {
 }
 }  // namespace
 
-void Resources::setLoader(Loader loader) { loaderSlot() = std::move(loader); }
+void Resources::setLoader(Loader loader) {
+  loaderSlot() = std::move(loader);
+}
 
 Ref<Object> Resources::Load(std::string_view path) {
   const Loader& loader = loaderSlot();
   return loader ? loader(path) : nullptr;
 }
 
-Ref<SceneObject> Resources::loadTemplate(std::string_view path) { return cast<SceneObject>(Load(path)); }
+Ref<SceneObject> Resources::loadTemplate(std::string_view path) {
+  return cast<SceneObject>(Load(path));
+}
 
 const ClassDesc& Resources::staticClass() {
   static const ClassDesc d = ClassBuilder<Resources>("Engine.Resources", ClassRole::Static)

@@ -15,16 +15,32 @@ AppState& app() {
   static AppState s;
   return s;
 }
-std::string dataFolderCopy() { return Application::dataFolder(); }
-std::string userFolderCopy() { return Application::userFolder(); }
-int32_t frameRate() { return Application::targetFrameRate(); }
-void setFrameRate(int32_t fps) { Application::setTargetFrameRate(fps); }
+std::string dataFolderCopy() {
+  return Application::dataFolder();
+}
+std::string userFolderCopy() {
+  return Application::userFolder();
+}
+int32_t frameRate() {
+  return Application::targetFrameRate();
+}
+void setFrameRate(int32_t fps) {
+  Application::setTargetFrameRate(fps);
+}
 }  // namespace
 
-const std::string& Application::dataFolder() { return app().dataFolder; }
-void Application::setDataFolder(std::string path) { app().dataFolder = std::move(path); }
-const std::string& Application::userFolder() { return app().userFolder; }
-void Application::setUserFolder(std::string path) { app().userFolder = std::move(path); }
+const std::string& Application::dataFolder() {
+  return app().dataFolder;
+}
+void Application::setDataFolder(std::string path) {
+  app().dataFolder = std::move(path);
+}
+const std::string& Application::userFolder() {
+  return app().userFolder;
+}
+void Application::setUserFolder(std::string path) {
+  app().userFolder = std::move(path);
+}
 
 bool Application::isPlaying() {
   Engine* e = Engine::current();
@@ -43,8 +59,12 @@ void Application::setTargetFrameRate(int fps) {
 void Application::Quit(int32_t code) {
   if (!app().quit) app().quit = code;
 }
-std::optional<int32_t> Application::quitRequested() { return app().quit; }
-void Application::clearQuitRequest() { app().quit.reset(); }
+std::optional<int32_t> Application::quitRequested() {
+  return app().quit;
+}
+void Application::clearQuitRequest() {
+  app().quit.reset();
+}
 
 const ClassDesc& Application::staticClass() {
   static const ClassDesc d = ClassBuilder<Application>("Engine.Application", ClassRole::Static)

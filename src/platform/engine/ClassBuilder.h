@@ -239,7 +239,8 @@ class ClassBuilder {
     o.params = detail::ParamTypes<typename Tr::Args>::get();
     o.invoke = [](Object*, CallArgs& in, CallResult& out) {
       detail::Invoke<typename Tr::Args>::template run<typename Tr::Ret>(
-          in, out, 0, [](auto&&... a) -> decltype(auto) { return F(std::forward<decltype(a)>(a)...); });
+          in, out, 0,
+          [](auto&&... a) -> decltype(auto) { return F(std::forward<decltype(a)>(a)...); });
     };
     d_.constructors.push_back(std::move(o));
     return *this;

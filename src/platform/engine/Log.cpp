@@ -126,9 +126,15 @@ namespace {
 struct LogClass {
   SPINORA_STATIC_CLASS(LogClass)
 };
-void info(std::string_view t) { Log::info(t); }
-void warning(std::string_view t) { Log::warning(t); }
-void error(std::string_view t) { Log::error(t); }
+void info(std::string_view t) {
+  Log::info(t);
+}
+void warning(std::string_view t) {
+  Log::warning(t);
+}
+void error(std::string_view t) {
+  Log::error(t);
+}
 }  // namespace
 
 const ClassDesc& LogClass::staticClass() {

@@ -20,6 +20,8 @@ const ClassDesc& Object::classDesc() const {
   return objectClassDesc();
 }
 
-const ClassDesc& Object::staticClass() { return objectClassDesc(); }
+const ClassDesc& Object::staticClass() {
+  return objectClassDesc();
+}
 
 }  // namespace platform::engine

@@ -37,9 +37,15 @@ namespace {
 struct RandomClass {
   SPINORA_STATIC_CLASS(RandomClass)
 };
-int32_t rangeInt(int32_t min, int32_t max) { return Random::range(min, max); }
-float rangeFloat(float min, float max) { return Random::range(min, max); }
-float value() { return Random::value(); }
+int32_t rangeInt(int32_t min, int32_t max) {
+  return Random::range(min, max);
+}
+float rangeFloat(float min, float max) {
+  return Random::range(min, max);
+}
+float value() {
+  return Random::value();
+}
 }  // namespace
 
 // Range(int, int) excludes its upper bound; Range(float, float) includes it. The binding layer

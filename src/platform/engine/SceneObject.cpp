@@ -172,17 +172,21 @@ std::string nameOf(SceneObject& o) {
 void setNameOf(SceneObject& o, std::string n) {
   o.setName(std::move(n));
 }
-Ref<SceneObject> newObject(std::string name) { return SceneObject::create(std::move(name)); }
+Ref<SceneObject> newObject(std::string name) {
+  return SceneObject::create(std::move(name));
+}
 const ClassDesc& requireComponentClass(const ClassDesc* cls, const char* op) {
   if (!cls) throw std::invalid_argument(std::string(op) + ": no class given");
   if (cls->role != ClassRole::Component)
-    throw std::invalid_argument(std::string(op) + ": " + cls->fullName + " is not a component class");
+    throw std::invalid_argument(std::string(op) + ": " + cls->fullName +
+                                " is not a component class");
   return *cls;
 }
 Ref<Component> addComponentOf(SceneObject& o, const ClassDesc* cls) {
   const ClassDesc& c = requireComponentClass(cls, "AddComponent");
   Ref<Component> added = o.addComponent(c);
-  if (!added) throw std::invalid_argument("AddComponent: " + c.fullName + " cannot be added by scripts");
+  if (!added)
+    throw std::invalid_argument("AddComponent: " + c.fullName + " cannot be added by scripts");
   return added;
 }
 Ref<Component> getComponentOf(SceneObject& o, const ClassDesc* cls) {
@@ -194,17 +198,25 @@ std::vector<Ref<Component>> getComponentsOf(SceneObject& o, const ClassDesc* cls
 std::vector<Ref<Component>> componentsInChildren(SceneObject& o, const ClassDesc* cls) {
   return o.getComponentsInChildren(requireComponentClass(cls, "GetComponentsInChildren"), false);
 }
-std::vector<Ref<Component>> componentsInChildrenOf(SceneObject& o, const ClassDesc* cls, bool includeInactive) {
-  return o.getComponentsInChildren(requireComponentClass(cls, "GetComponentsInChildren"), includeInactive);
+std::vector<Ref<Component>> componentsInChildrenOf(SceneObject& o, const ClassDesc* cls,
+                                                   bool includeInactive) {
+  return o.getComponentsInChildren(requireComponentClass(cls, "GetComponentsInChildren"),
+                                   includeInactive);
 }
-Ref<SceneObject> findByPath(std::string_view path) { return Ref<SceneObject>(SceneObject::find(path)); }
+Ref<SceneObject> findByPath(std::string_view path) {
+  return Ref<SceneObject>(SceneObject::find(path));
+}
 Engine& runningEngine(const char* op) {
   Engine* e = Engine::current();
   if (!e) throw std::logic_error(std::string(op) + ": no engine is running");
   return *e;
 }
-void destroyAtFrameEnd(const Ref<Object>& o) { runningEngine("Destroy").destroy(o.get()); }
-void destroyNow(const Ref<Object>& o) { runningEngine("DestroyImmediate").destroyImmediate(o.get()); }
+void destroyAtFrameEnd(const Ref<Object>& o) {
+  runningEngine("Destroy").destroy(o.get());
+}
+void destroyNow(const Ref<Object>& o) {
+  runningEngine("DestroyImmediate").destroyImmediate(o.get());
+}
 }  // namespace
 
 const ClassDesc& SceneObject::staticClass() {

@@ -15,27 +15,38 @@ const Time& now() {
   Engine* e = Engine::current();
   return e ? e->time() : none;
 }
-float deltaTime() { return now().inFixedStep ? now().fixedDeltaTime : now().deltaTime; }
-float fixedDeltaTime() { return now().fixedDeltaTime; }
+float deltaTime() {
+  return now().inFixedStep ? now().fixedDeltaTime : now().deltaTime;
+}
+float fixedDeltaTime() {
+  return now().fixedDeltaTime;
+}
 void setFixedDeltaTime(float s) {
   if (Engine* e = Engine::current(); e && s > 0) e->mutableTime().fixedDeltaTime = s;
 }
-double timeSinceStart() { return now().time; }
-int64_t frameCount() { return now().frameCount; }
-float timeScale() { return now().timeScale; }
+double timeSinceStart() {
+  return now().time;
+}
+int64_t frameCount() {
+  return now().frameCount;
+}
+float timeScale() {
+  return now().timeScale;
+}
 void setTimeScale(float s) {
   if (Engine* e = Engine::current(); e && s >= 0) e->mutableTime().timeScale = s;
 }
 }  // namespace
 
 const ClassDesc& TimeClass::staticClass() {
-  static const ClassDesc d = ClassBuilder<TimeClass>("Engine.Time", ClassRole::Static)
-                                 .staticProperty<&deltaTime, nullptr>("deltaTime")
-                                 .staticProperty<&fixedDeltaTime, &setFixedDeltaTime>("fixedDeltaTime")
-                                 .staticProperty<&timeSinceStart, nullptr>("time")
-                                 .staticProperty<&frameCount, nullptr>("frameCount")
-                                 .staticProperty<&timeScale, &setTimeScale>("timeScale")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<TimeClass>("Engine.Time", ClassRole::Static)
+          .staticProperty<&deltaTime, nullptr>("deltaTime")
+          .staticProperty<&fixedDeltaTime, &setFixedDeltaTime>("fixedDeltaTime")
+          .staticProperty<&timeSinceStart, nullptr>("time")
+          .staticProperty<&frameCount, nullptr>("frameCount")
+          .staticProperty<&timeScale, &setTimeScale>("timeScale")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(TimeClass);

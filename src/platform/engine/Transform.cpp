@@ -196,9 +196,15 @@ std::vector<Vector3> RectTransform::worldCorners() const {
 namespace platform::engine {
 
 namespace {
-Ref<Transform> parentOf(Transform& t) { return Ref<Transform>(t.parent()); }
-void setParentKeepingWorld(Transform& t, const Ref<Transform>& p) { t.setParent(p.get(), true); }
-void setParentOf(Transform& t, const Ref<Transform>& p, bool keepWorld) { t.setParent(p.get(), keepWorld); }
+Ref<Transform> parentOf(Transform& t) {
+  return Ref<Transform>(t.parent());
+}
+void setParentKeepingWorld(Transform& t, const Ref<Transform>& p) {
+  t.setParent(p.get(), true);
+}
+void setParentOf(Transform& t, const Ref<Transform>& p, bool keepWorld) {
+  t.setParent(p.get(), keepWorld);
+}
 Ref<Transform> childAt(Transform& t, int32_t i) {
   Transform* c = t.getChild(i);
   if (!c)
@@ -206,9 +212,15 @@ Ref<Transform> childAt(Transform& t, int32_t i) {
                             std::to_string(t.childCount()) + " children)");
   return Ref<Transform>(c);
 }
-Ref<Transform> findBelow(Transform& t, std::string_view name) { return Ref<Transform>(t.find(name)); }
-int32_t siblingIndexOf(Transform& t) { return t.siblingIndex(); }
-void setSiblingIndexOf(Transform& t, int32_t i) { t.setSiblingIndex(i); }
+Ref<Transform> findBelow(Transform& t, std::string_view name) {
+  return Ref<Transform>(t.find(name));
+}
+int32_t siblingIndexOf(Transform& t) {
+  return t.siblingIndex();
+}
+void setSiblingIndexOf(Transform& t, int32_t i) {
+  t.setSiblingIndex(i);
+}
 }  // namespace
 
 const ClassDesc& Transform::staticClass() {

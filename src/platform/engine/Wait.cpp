@@ -33,7 +33,8 @@ void Wait::Seconds(float seconds, Callback<> callback) {
   runner().startTask(waitSeconds(seconds, std::move(callback)));
 }
 
-void Wait::ForOperation(const Ref<AsyncOperation>& operation, Callback<Ref<AsyncOperation>> callback) {
+void Wait::ForOperation(const Ref<AsyncOperation>& operation,
+                        Callback<Ref<AsyncOperation>> callback) {
   if (!operation) throw std::invalid_argument("Wait.ForOperation: no operation");
   if (!callback) throw std::invalid_argument("Wait.ForOperation: no callback");
   runner().startTask(waitOperation(operation, std::move(callback)));

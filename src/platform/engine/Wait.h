@@ -17,7 +17,8 @@ class Wait : public Component {
   static constexpr const char* kObjectName = "[Wait]";
 
   static void Seconds(float seconds, Callback<> callback);
-  static void ForOperation(const Ref<AsyncOperation>& operation, Callback<Ref<AsyncOperation>> callback);
+  static void ForOperation(const Ref<AsyncOperation>& operation,
+                           Callback<Ref<AsyncOperation>> callback);
 
  private:
   // The waiting component, created on demand on an object of its own at the scene root.

@@ -445,7 +445,6 @@ int isAlive(lua_State* L) {
   return 1;
 }
 
-
 }  // namespace
 
 void pushObject(lua_State* L, Object* object) {

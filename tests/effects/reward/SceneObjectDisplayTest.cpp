@@ -54,7 +54,8 @@ TEST_F(SceneObjectDisplay, SetAlphaKeepsTheColour) {
     local img = Host.Engine.SceneObject.Find("img"):GetComponent(Host.Engine.Image)
     img:SetAlpha(0.75)
     assert(img.color.a == 0.75 and img.color.r == 1)
-  )", "test");
+  )",
+          "test");
 }
 
 TEST_F(SceneObjectDisplay, CornersOnScreen) {
@@ -81,7 +82,8 @@ TEST_F(SceneObjectDisplay, CornersOnScreen) {
     local cam = Host.Engine.SceneObject.Find("Camera"):GetComponent(Host.Engine.Camera)
     local panel = Host.Engine.SceneObject.Find("panel").transform
     assert(panel:IsVisible(cam) == true and panel:IsFullyVisible(cam) == true)
-  )", "test");
+  )",
+          "test");
 }
 
 TEST_F(SceneObjectDisplay, VolumeToFadesLinearlyAndDiesWithTheSource) {

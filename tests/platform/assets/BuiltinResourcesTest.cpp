@@ -42,7 +42,8 @@ TEST_F(BuiltinResourcesTest, TemplatesAreFoundByPathAndAreTheSameEachTime) {
   EXPECT_EQ(Resources::loadTemplate("Symbols/Seven"), a);
   EXPECT_EQ(Resources::Load("Symbols/None"), nullptr);
   // A symbol built with that path takes the template and offers it to the pool.
-  Ref<Spinora::Symbol> s = make<Spinora::Symbol>("Symbols/Seven", Spinora::SymbolType::Normal, 1, "0");
+  Ref<Spinora::Symbol> s =
+      make<Spinora::Symbol>("Symbols/Seven", Spinora::SymbolType::Normal, 1, "0");
   EXPECT_EQ(s->prfab, a);
   EXPECT_EQ(Spinora::SymbolObjectPool::instance()->Pools.back()->prefab, a);
   platform::lua::LuaEnv env;
