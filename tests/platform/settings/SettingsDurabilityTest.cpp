@@ -3,6 +3,8 @@
 // the last one whose Save returned, or the one after it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -86,7 +88,13 @@ TEST(SettingsDurability, KilledWritersLeaveWholeSavedRounds) {
       runWriter(dir.path(), fds[1]);
     }
     close(fds[1]);
-    // Kills at delay 0 land while the writer opens the file; later ones mostly inside a round.
+    // Kills at delay 0 land while the writer opens the file; later ones mostly inside a round. The
+    // last writer first reports a saved round (up to 30 s on a loaded machine), so that the test
+    // always checks saved data.
+    if (kill == 24) {
+      pollfd pfd{fds[0], POLLIN, 0};
+      poll(&pfd, 1, 30000);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(kill == 0 ? 0 : delayMs(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
