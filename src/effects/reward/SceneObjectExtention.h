@@ -10,8 +10,8 @@ class RectTransform;
 }  // namespace platform::engine
 namespace platform::render {
 class Image;
-class TextMeshPro;
-class TextMeshProUGUI;
+class RichText;
+class RichTextUI;
 class AudioSource;
 class Camera;
 }  // namespace platform::render
@@ -34,8 +34,8 @@ class SceneObjectExtention {
 
   // Keeps red, green and blue and sets alpha (no clamping).
   static void SetAlpha(platform::render::Image& image, float alpha);
-  static void SetAlpha(platform::render::TextMeshProUGUI& text, float alpha);
-  static void SetAlpha(platform::render::TextMeshPro& text, float alpha);
+  static void SetAlpha(platform::render::RichTextUI& text, float alpha);
+  static void SetAlpha(platform::render::RichText& text, float alpha);
 
   // A linear value tween from the current volume to `to` over `time` seconds, writing the volume
   // on every update; it dies with the source. Overlapping fades on one source all write.

@@ -8,7 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/audio/AudioSource.h"
-#include "platform/render/text/TextMeshPro.h"
+#include "platform/render/text/RichText.h"
 #include "platform/render/ui/Image.h"
 #include "platform/tween/Tweener.h"
 
@@ -25,12 +25,12 @@ void SceneObjectExtention::SetAlpha(Image& image, float alpha) {
   c.a = alpha;
   image.color = c;
 }
-void SceneObjectExtention::SetAlpha(TextMeshProUGUI& text, float alpha) {
+void SceneObjectExtention::SetAlpha(RichTextUI& text, float alpha) {
   Color c = text.color;
   c.a = alpha;
   text.color = c;
 }
-void SceneObjectExtention::SetAlpha(TextMeshPro& text, float alpha) {
+void SceneObjectExtention::SetAlpha(RichText& text, float alpha) {
   Color c = text.color;
   c.a = alpha;
   text.color = c;
@@ -66,10 +66,10 @@ namespace {
 void setImageAlpha(Image& i, float a) {
   SceneObjectExtention::SetAlpha(i, a);
 }
-void setUiTextAlpha(TextMeshProUGUI& t, float a) {
+void setUiTextAlpha(RichTextUI& t, float a) {
   SceneObjectExtention::SetAlpha(t, a);
 }
-void setTextAlpha(TextMeshPro& t, float a) {
+void setTextAlpha(RichText& t, float a) {
   SceneObjectExtention::SetAlpha(t, a);
 }
 void volumeTo(AudioSource& s, float to, float time) {
@@ -88,11 +88,10 @@ bool visible(RectTransform& r, const Ref<Camera>& c) {
 }  // namespace
 
 SPINORA_EXTEND_CLASS(Image, [](ClassBuilder<Image>& b) { b.method<&setImageAlpha>("SetAlpha"); });
-SPINORA_EXTEND_CLASS(TextMeshProUGUI, [](ClassBuilder<TextMeshProUGUI>& b) {
-  b.method<&setUiTextAlpha>("SetAlpha");
-});
-SPINORA_EXTEND_CLASS(TextMeshPro,
-                     [](ClassBuilder<TextMeshPro>& b) { b.method<&setTextAlpha>("SetAlpha"); });
+SPINORA_EXTEND_CLASS(RichTextUI,
+                     [](ClassBuilder<RichTextUI>& b) { b.method<&setUiTextAlpha>("SetAlpha"); });
+SPINORA_EXTEND_CLASS(RichText,
+                     [](ClassBuilder<RichText>& b) { b.method<&setTextAlpha>("SetAlpha"); });
 SPINORA_EXTEND_CLASS(AudioSource,
                      [](ClassBuilder<AudioSource>& b) { b.method<&volumeTo>("VolumeTo"); });
 SPINORA_EXTEND_CLASS(RectTransform, [](ClassBuilder<RectTransform>& b) {

@@ -8,7 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/audio/AudioSource.h"
-#include "platform/render/text/TextMeshPro.h"
+#include "platform/render/text/RichText.h"
 #include "platform/render/ui/Image.h"
 
 using namespace platform::engine;
@@ -42,11 +42,11 @@ TEST_F(SceneObjectDisplay, SetAlphaKeepsTheColour) {
   image->color = {1, 0, 0, 1};
   SceneObjectExtention::SetAlpha(*image, 0.5f);
   EXPECT_EQ(image->color, (Color{1, 0, 0, 0.5f}));
-  auto text = SceneObject::create("t")->addComponent<TextMeshPro>();
+  auto text = SceneObject::create("t")->addComponent<RichText>();
   text->color = {0, 1, 0, 1};
   SceneObjectExtention::SetAlpha(*text, 2.0f);  // no clamping
   EXPECT_EQ(text->color, (Color{0, 1, 0, 2.0f}));
-  auto uiText = SceneObject::create("u", true)->addComponent<TextMeshProUGUI>();
+  auto uiText = SceneObject::create("u", true)->addComponent<RichTextUI>();
   SceneObjectExtention::SetAlpha(*uiText, 0.25f);
   EXPECT_FLOAT_EQ(uiText->color.a, 0.25f);
   platform::lua::LuaEnv env;

@@ -109,7 +109,7 @@ TEST_F(RenderScriptTest, RenderersMeshesAndImages) {
     c.a = 0.5
     image.color = c
     assert(image.color.a == 0.5)
-    local label = ui:AddComponent(E.TextMeshProUGUI)
+    local label = ui:AddComponent(E.RichTextUI)
     label.text = "WIN"
     label.alpha = 0.25
     assert(label.color == E.Color(1, 1, 1, 0.25))

@@ -4,7 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/DefaultMaterials.h"
-#include "platform/render/text/TextMeshPro.h"
+#include "platform/render/text/RichText.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/RawImage.h"
 
@@ -41,7 +41,7 @@ TEST_F(UiGraphicsTest, AnImagesMainTextureIsItsDrawnSpritesTexture) {
 TEST_F(UiGraphicsTest, GraphicsUseTheDefaultUiMaterialUntilGivenOne) {
   auto image = uiObject("a")->addComponent<Image>();
   auto raw = uiObject("b")->addComponent<RawImage>();
-  auto label = uiObject("c")->addComponent<TextMeshProUGUI>();
+  auto label = uiObject("c")->addComponent<RichTextUI>();
   for (MaskableGraphic* g :
        std::initializer_list<MaskableGraphic*>{image.get(), raw.get(), label.get()}) {
     EXPECT_EQ(g->material(), DefaultMaterials::ui());
@@ -84,8 +84,8 @@ TEST_F(UiGraphicsTest, AGraphicsCanvasIsTheNearestAbove) {
 }
 
 TEST_F(UiGraphicsTest, TextsKeepTheirTextAndAlpha) {
-  auto world = SceneObject::create("score")->addComponent<TextMeshPro>();
-  auto ui = uiObject("label")->addComponent<TextMeshProUGUI>();
+  auto world = SceneObject::create("score")->addComponent<RichText>();
+  auto ui = uiObject("label")->addComponent<RichTextUI>();
   world->color = Color{1, 0, 0, 1};
   world->setAlpha(0.5f);
   EXPECT_EQ(world->color, (Color{1, 0, 0, 0.5f}));

@@ -1,8 +1,8 @@
 #pragma once
 // The rich-text renderer's two text objects as scripts reach them: their text, size and colour.
 // The drawing stand-in does not lay text out.
-//   TextMeshPro      a text in the world (drawn by the renderer of its object);
-//   TextMeshProUGUI  a text in a UI canvas: a UI graphic, tinted by its colour.
+//   RichText      a text in the world (drawn by the renderer of its object);
+//   RichTextUI  a text in a UI canvas: a UI graphic, tinted by its colour.
 // `alpha` is the colour's alpha, without clamping.
 #include <string>
 
@@ -12,8 +12,8 @@
 
 namespace platform::render {
 
-class TextMeshPro : public engine::Component {
-  SPINORA_CLASS(TextMeshPro)
+class RichText : public engine::Component {
+  SPINORA_CLASS(RichText)
  public:
   std::string text;
   float fontSize = 36.0f;
@@ -23,8 +23,8 @@ class TextMeshPro : public engine::Component {
   void setAlpha(float a) { color.a = a; }
 };
 
-class TextMeshProUGUI : public MaskableGraphic {
-  SPINORA_CLASS(TextMeshProUGUI)
+class RichTextUI : public MaskableGraphic {
+  SPINORA_CLASS(RichTextUI)
  public:
   std::string text;
   float fontSize = 36.0f;

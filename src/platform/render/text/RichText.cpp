@@ -1,0 +1,32 @@
+#include "platform/render/text/RichText.h"
+
+#include "platform/engine/ClassBuilder.h"
+
+namespace platform::render {
+
+using namespace engine;
+
+const ClassDesc& RichText::staticClass() {
+  static const ClassDesc d = ClassBuilder<RichText>("Engine.RichText")
+                                 .base<Component>()
+                                 .field<&RichText::text>("text", kStored)
+                                 .field<&RichText::fontSize>("fontSize", kStored)
+                                 .field<&RichText::color>("color", kStored)
+                                 .property<&RichText::alpha, &RichText::setAlpha>("alpha")
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(RichText);
+
+const ClassDesc& RichTextUI::staticClass() {
+  static const ClassDesc d = ClassBuilder<RichTextUI>("Engine.RichTextUI")
+                                 .base<MaskableGraphic>()
+                                 .field<&RichTextUI::text>("text", kStored)
+                                 .field<&RichTextUI::fontSize>("fontSize", kStored)
+                                 .property<&RichTextUI::alpha, &RichTextUI::setAlpha>("alpha")
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(RichTextUI);
+
+}  // namespace platform::render
