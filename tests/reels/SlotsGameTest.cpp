@@ -203,6 +203,13 @@ TEST_F(Board, ScriptsSeeFailuresAfterWhatWasDone) {
   // A renamed reel.
   board->Reels[1]->sceneObject()->setName("Spare");
   EXPECT_NE(errorOf("board:initReelSiblingIndex()").find("no child \"Reel1\""), std::string::npos);
+  // A slot without object when the reels are cleared.
+  board->Reels[0]->m_Symbols[1] = nullptr;
+  EXPECT_NE(errorOf("board:SetReelCount(1)").find("slot 1 holds no object"), std::string::npos);
+  EXPECT_EQ(board->Reels[0]->m_Symbols[0]->transform().parent(),
+            &SymbolObjectPool::instance()->sceneObject()->transform())
+      << "slot 0 was returned before the failure";
+  board->Reels[0]->m_Symbols[1] = board->Reels[0]->m_Symbols[2];
   // An empty symbol list.
   board->Symbols.clear();
   EXPECT_NE(errorOf("board:SetRowCount(2)").find("has no symbols"), std::string::npos);
