@@ -111,9 +111,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   if (self->scene() && !newScene)
     throw std::invalid_argument("cannot move scene object '" + self->name() + "' into a template");
 
-  const Vector3 worldPos = position();
-  const Quaternion worldRot = rotation();
-  const Vector3 worldScale = lossyScale();
+  const Placement world = keepWorld ? worldPlacement() : Placement{};
+  const bool wasActive = self->activeInHierarchy();
   Ref<SceneObject> keep(self);
   detachFromSiblings();
   parent_ = newParent;
@@ -122,15 +121,42 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   else if (newScene)
     newScene->roots_.push_back(keep);
   if (keepWorld) {
-    setPosition(worldPos);
-    setRotation(worldRot);
-    const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1, 1, 1);
-    localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
-                          parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                          parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+    if (!parent_) {
+      localPosition_ = world.position;
+      localRotation_ = world.rotation;
+      localScale_ = world.scale;
+    } else {
+      const Placement p = parent_->worldPlacement();
+      localPosition_ = parent_->inverseTransformPoint(world.position);
+      localRotation_ = p.rotation == Quaternion(1, 0, 0, 0)
+                           ? world.rotation
+                           : glm::inverse(p.rotation) * world.rotation;
+      localScale_ = Vector3(p.scale.x != 0 ? world.scale.x / p.scale.x : 0,
+                            p.scale.y != 0 ? world.scale.y / p.scale.y : 0,
+                            p.scale.z != 0 ? world.scale.z / p.scale.z : 0);
+    }
   }
-  if (newScene != self->scene()) self->setScene(newScene);
-  self->refreshActivation();
+  const bool sceneChanged = newScene != self->scene();
+  if (sceneChanged) self->setScene(newScene);
+  // Activation can only change when the scene or the active state of the new parents does.
+  const bool nowActive =
+      self->activeSelf() && (!parent_ || parent_->sceneObject()->activeInHierarchy());
+  if (sceneChanged || nowActive != wasActive) self->refreshActivation();
+}
+
+Transform::Placement Transform::worldPlacement() const {
+  Placement w{localPosition_, localRotation_, localScale_};
+  for (const Transform* p = parent_; p; p = p->parent_) {
+    Vector3 pos = w.position;
+    if (p->localScale_ != Vector3(1, 1, 1)) pos *= p->localScale_;
+    if (p->localRotation_ != Quaternion(1, 0, 0, 0)) {
+      pos = p->localRotation_ * pos;
+      w.rotation = p->localRotation_ * w.rotation;
+    }
+    w.position = pos + p->localPosition_;
+    w.scale *= p->localScale_;
+  }
+  return w;
 }
 
 Transform* Transform::getChild(int index) const {

@@ -63,6 +63,13 @@ class Transform : public Component {
   friend class SceneObject;
   friend class Engine;
   friend class Scene;
+  // World position, rotation and (lossy) scale in one walk up the parents.
+  struct Placement {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1, 1, 1};
+  };
+  Placement worldPlacement() const;
   // The list that holds this object: the parent's children or the scene's roots (null if none).
   std::vector<Ref<SceneObject>>* siblings() const;
   void detachFromSiblings();
