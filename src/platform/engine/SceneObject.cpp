@@ -43,6 +43,7 @@ void SceneObject::refreshActivation() {
   const Transform* parent = transform_->parent();
   const bool parentActive = parent ? parent->sceneObject()->activeInHierarchy_ : true;
   const bool wasLive = live_;
+  const bool wasActive = activeInHierarchy_;
   activeInHierarchy_ = activeSelf_ && parentActive;
   const bool live = scene_ && activeInHierarchy_ && !destroyed();
   live_ = live;
@@ -60,6 +61,8 @@ void SceneObject::refreshActivation() {
       }
     }
   }
+  // Children depend only on this object's state: nothing changed, nothing to pass on.
+  if (live_ == wasLive && activeInHierarchy_ == wasActive) return;
   const auto& kids = transform_->children();
   for (size_t i = 0; i < kids.size(); ++i) {
     Ref<SceneObject> child = kids[i];
