@@ -1,14 +1,12 @@
 #include "platform/assets/BuiltinResources.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/assets/Bundle.h"
+#include "platform/assets/BundleScenes.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneLoader.h"
-#include "platform/engine/Template.h"
 
 namespace platform::assets {
 
@@ -19,7 +17,6 @@ struct State {
   std::filesystem::path path;
   bool opened = false;
   Ref<Bundle> bundle;
-  std::map<std::string, Ref<Template>, std::less<>> templates;
 };
 
 std::shared_ptr<State>& current() {
@@ -27,30 +24,18 @@ std::shared_ptr<State>& current() {
   return s;
 }
 
-Ref<Object> load(State& s, std::string_view path);
-
-SceneResolvers resolversFor(State& s) {
-  SceneResolvers r;
-  r.builtin = [&s](std::string_view p, const ClassDesc&) { return load(s, p); };
-  r.asset = r.builtin;
-  return r;
-}
-
+// Templates are kept with the bundle (loadTemplateFromBundle), so a path gives the same object
+// each time.
 Ref<Object> load(State& s, std::string_view path) {
-  if (auto it = s.templates.find(path); it != s.templates.end())
-    return Ref<Object>(&it->second->root());
   if (!s.opened) {
     s.opened = true;
     if (std::filesystem::exists(s.path)) s.bundle = Bundle::LoadFromFile(s.path.string());
   }
   if (!s.bundle) return nullptr;
   const std::string entry = std::string(path) + ".json";
-  std::optional<std::string> text = s.bundle->LoadText(entry);
-  if (!text) return nullptr;
+  if (!s.bundle->Contains(entry)) return nullptr;
   try {
-    Ref<Template> t = loadTemplateText(*text, entry, resolversFor(s));
-    s.templates.emplace(std::string(path), t);
-    return Ref<Object>(&t->root());
+    return Ref<Object>(&loadTemplateFromBundle(*s.bundle, entry)->root());
   } catch (const std::exception& e) {
     Log::error(std::string("built-in resource \"") + std::string(path) + "\": " + e.what());
     return nullptr;

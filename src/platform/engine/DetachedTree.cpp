@@ -16,9 +16,14 @@ void SceneObject::destroyDetached() {
   for (size_t i = 0; i < subtree.size(); ++i)
     for (const auto& child : subtree[i]->transform_->children_) subtree.push_back(child);
   transform_->detachFromSiblings();  // from a detached parent, if any
-  for (auto& o : subtree) {
+  dismantle(subtree);
+}
+
+void SceneObject::dismantle(const std::vector<Ref<SceneObject>>& subtree) {
+  for (const auto& o : subtree) {
     for (auto& c : o->components_) {
       c->markDestroyed();
+      // Components that refer to each other would otherwise keep each other alive.
       if (c.get() != o->transform_.get()) {
         clearObjectReferences(*c);
         c->sceneObject_ = nullptr;
@@ -29,7 +34,7 @@ void SceneObject::destroyDetached() {
     o->live_ = false;
     o->markDestroyed();
   }
-  for (auto& o : subtree) {
+  for (const auto& o : subtree) {
     o->transform_->children_.clear();
     o->transform_->parent_ = nullptr;
   }

@@ -284,21 +284,9 @@ void Engine::destroySceneObject(SceneObject& root) {
       stopTasks(*c);
       cancelInvokes(*c);
       c->enabledCalled_ = false;
-      c->markDestroyed();
-      if (c.get() != o->transform_.get()) {
-        c->sceneObject_ = nullptr;
-        clearObjectReferences(*c);
-      }
     }
-    o->components_.clear();
-    o->components_.push_back(o->transform_);
-    o->live_ = false;
-    o->markDestroyed();
   }
-  for (auto& o : subtree) {
-    o->transform_->children_.clear();
-    o->transform_->parent_ = nullptr;
-  }
+  SceneObject::dismantle(subtree);
 }
 
 void Engine::runDestroyQueue() {

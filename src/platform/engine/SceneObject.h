@@ -80,6 +80,9 @@ class SceneObject : public Object {
   // Recomputes activeInHierarchy for this subtree and runs enabling/disabling where it changed.
   void refreshActivation();
   void setScene(Scene* scene);
+  // Marks every object of a detached subtree and its components destroyed and lets go of the
+  // references between them (the last step of every destruction of a tree).
+  static void dismantle(const std::vector<Ref<SceneObject>>& subtree);
 
   Ref<Transform> transform_;
   std::vector<Ref<Component>> components_;
