@@ -67,13 +67,15 @@ void Application::clearQuitRequest() {
 }
 
 const ClassDesc& Application::staticClass() {
-  static const ClassDesc d = ClassBuilder<Application>("Engine.Application", ClassRole::Static)
-                                 .staticProperty<&Application::isPlaying, nullptr>("isPlaying")
-                                 .staticProperty<&dataFolderCopy, nullptr>("dataFolder")
-                                 .staticProperty<&userFolderCopy, nullptr>("userFolder")
-                                 .staticProperty<&frameRate, &setFrameRate>("targetFrameRate")
-                                 .staticMethod<&Application::Quit>("Quit")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Application>("Engine.Application", ClassRole::Static)
+          .describe("The running application: its folders, frame rate and the request to quit.")
+          .staticProperty<&Application::isPlaying, nullptr>("isPlaying")
+          .staticProperty<&dataFolderCopy, nullptr>("dataFolder")
+          .staticProperty<&userFolderCopy, nullptr>("userFolder")
+          .staticProperty<&frameRate, &setFrameRate>("targetFrameRate")
+          .staticMethod<&Application::Quit>("Quit")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Application);

@@ -140,6 +140,7 @@ bool Input::GetMouseButtonUp(int32_t button) {
 
 const ClassDesc& Input::staticClass() {
   static const ClassDesc d = ClassBuilder<Input>("Engine.Input", ClassRole::Static)
+                                 .describe("The pointer and keys of this frame.")
                                  .noDefault()
                                  .staticProperty<&Input::mousePosition, nullptr>("mousePosition")
                                  .staticMethod<&Input::GetMouseButton>("GetMouseButton")
