@@ -6,6 +6,7 @@ local json = require "rapidjson"
 
 require "Lua.Handlers"
 local Game = require "Lua.Slot.Game"
+local Drum = require "Lua.Slot.Drum"
 
 -- The board binds this table when the level creates it.
 SlotsGameLua = {}
@@ -38,6 +39,7 @@ function Main:init()
   board:SetReelCount(5)
   board:SetRowCount(3)
   board:initPoorSize()
+  Drum.dress(board, code)
   Engine.Log.Info("Main.init: " .. describeBoard(board))
   Engine.Log.Info(string.format("Main.init: %d symbols, %d lines, pool size of %s is %d",
     board.Symbols.Count, board.Lines.Count, board.Symbols[0].m_strPrefabName, board.Symbols[0].m_nPoorSize))
