@@ -57,7 +57,8 @@ TEST(Command, PackThenRunReachesInit) {
     Host.BootBehaviour.instance:LoadLuaAndScene()
   )");
   write(src / "code/Assets/LuaCode/Lua/Main.lua",
-        "Main = {}\nfunction Main:init() Host.Engine.Log.Info('packed init reached') end\n");
+        "Main = {}\nfunction Main:init() Host.Engine.Log.Info('packed init reached') end\n"
+        "FBHandler = {}\n");
   write(src / "code/Assets/LuaCode/readme.txt", "kept as it is");
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data / "android");

@@ -240,6 +240,9 @@ void Bundle::verify() const {
 const engine::ClassDesc& Bundle::staticClass() {
   static const engine::ClassDesc d =
       engine::ClassBuilder<Bundle>("Engine.Bundle")
+          .describe(
+              "A resource bundle: text assets, templates, scenes, textures and sprites by asset "
+              "path.")
           .method<&Bundle::LoadText>("LoadText")
           .method<&Bundle::Contains>("Contains")
           .staticMethod<&Bundle::LoadFromFile>("LoadFromFile")

@@ -326,6 +326,7 @@ void setSiblingIndexOf(Transform& t, int32_t i) {
 const ClassDesc& Transform::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Transform>("Engine.Transform")
+          .describe("Position, rotation, scale and place in the hierarchy of a scene object.")
           .base<Component>()
           .noDefault()
           .property<&Transform::localPosition, &Transform::setLocalPosition>("localPosition")
@@ -357,6 +358,7 @@ SPINORA_REGISTER_CLASS(Transform);
 const ClassDesc& RectTransform::staticClass() {
   static const ClassDesc d =
       ClassBuilder<RectTransform>("Engine.RectTransform")
+          .describe("The transform of a UI object: a rectangle with anchors and pivot.")
           .base<Transform>()
           .noDefault()
           .property<&RectTransform::sizeDelta, &RectTransform::setSizeDelta>("sizeDelta")

@@ -132,6 +132,7 @@ Bytes encodeToPngOf(Texture2D& t) {
 
 const ClassDesc& Texture::staticClass() {
   static const ClassDesc d = ClassBuilder<Texture>("Engine.Texture")
+                                 .describe("Base of the textures.")
                                  .property<&nameOf<Texture>, &setNameOf<Texture>>("name")
                                  .property<&Texture::width, nullptr>("width")
                                  .property<&Texture::height, nullptr>("height")
@@ -143,6 +144,7 @@ SPINORA_REGISTER_CLASS(Texture);
 
 const ClassDesc& Texture2D::staticClass() {
   static const ClassDesc d = ClassBuilder<Texture2D>("Engine.Texture2D")
+                                 .describe("A two-dimensional image.")
                                  .base<Texture>()
                                  .constructor<int32_t, int32_t>()
                                  .method<&loadImageOf>("LoadImage")
