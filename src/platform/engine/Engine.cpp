@@ -355,7 +355,16 @@ bool Engine::resumeDue(Task::Handle h) const {
     case WaitKind::Until:
       return !p.condition || p.condition();
     case WaitKind::Operation:
-      if (p.operation && awaitOperations_) p.operation->waitUntilDone(awaitLimit_);
+      // Blocking once is enough: an operation still running after the whole limit would
+      // otherwise freeze every later frame for as long. It ends by its own limits (a download's
+      // time limits), and the task resumes in the first tick after, with the operation's error.
+      if (p.operation && awaitOperations_ && !p.stoppedBlocking &&
+          !p.operation->waitUntilDone(awaitLimit_)) {
+        p.stoppedBlocking = true;
+        Log::warning("The awaited operation \"" + p.operation->name() +
+                     "\" is still running after " + std::to_string(awaitLimit_.count()) +
+                     " ms; later frames go on without waiting for it");
+      }
       return !p.operation || p.operation->isDone();
   }
   return true;
