@@ -3,6 +3,7 @@
 // given to Application.Quit, 1 when the chunk fails (message and traceback on standard error),
 // else 0.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,13 +24,18 @@ void addExecCommand(CLI::App& app, ExecOptions& o, std::function<void()> run) {
 }
 
 int execFile(const ExecOptions& o) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(o.file, ec)) {
+    std::fprintf(stderr, "spinora exec: %s is a folder, not a Lua file\n", o.file.c_str());
+    return 1;
+  }
   std::ifstream in(o.file, std::ios::binary);
-  if (!in) {
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
     std::fprintf(stderr, "spinora exec: cannot read %s\n", o.file.c_str());
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   try {
     HostOptions host;
     host.dataDir = o.dataDir.empty() ? sampleDataDir() : o.dataDir;

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -408,6 +409,8 @@ void Engine::stopTasks(const Component& owner) {
 }
 
 int Engine::invokeRepeating(Component& owner, std::function<void()> fn, float first, float period) {
+  if (std::isnan(first) || std::isnan(period))
+    throw std::invalid_argument(owner.describe() + ": a timed call's time is not a number");
   const int id = nextInvokeId_++;
   timedCalls_.push_back({&owner, id, std::move(fn), time_.time + first, period});
   return id;
