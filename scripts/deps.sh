@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config clang-format
   liblua5.4-dev rapidjson-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libstb-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
