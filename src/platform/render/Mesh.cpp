@@ -16,6 +16,7 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_),
       colors_(other.colors_),
       triangles_(other.triangles_),
+      subMeshes_(other.subMeshes_),
       bounds_(other.bounds_) {}
 
 void Mesh::setVertices(std::vector<Vector3> v) {
@@ -58,6 +59,25 @@ void Mesh::setTriangles(std::vector<int32_t> t) {
                                   " is outside the " + std::to_string(vertices_.size()) +
                                   " vertices");
   triangles_ = std::move(t);
+  subMeshes_.clear();
+}
+
+SubMesh Mesh::subMesh(int32_t i) const {
+  if (subMeshes_.empty() && i == 0) return {0, static_cast<int32_t>(triangles_.size())};
+  if (i < 0 || static_cast<size_t>(i) >= subMeshes_.size())
+    throw std::out_of_range("Mesh \"" + name() + "\": no sub-mesh " + std::to_string(i));
+  return subMeshes_[static_cast<size_t>(i)];
+}
+
+void Mesh::setSubMeshes(std::vector<SubMesh> ranges) {
+  for (const SubMesh& r : ranges)
+    if (r.indexStart < 0 || r.indexCount < 0 || r.indexStart % 3 != 0 || r.indexCount % 3 != 0 ||
+        static_cast<size_t>(r.indexStart) + static_cast<size_t>(r.indexCount) > triangles_.size())
+      throw std::invalid_argument(
+          "Mesh \"" + name() + "\": sub-mesh (" + std::to_string(r.indexStart) + ", " +
+          std::to_string(r.indexCount) + ") is not whole triangles inside the " +
+          std::to_string(triangles_.size()) + " indices");
+  subMeshes_ = std::move(ranges);
 }
 
 void Mesh::recalculateBounds() {
@@ -78,6 +98,7 @@ void Mesh::clear() {
   uv_.clear();
   colors_.clear();
   triangles_.clear();
+  subMeshes_.clear();
   bounds_ = Bounds{};
 }
 

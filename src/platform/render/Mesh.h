@@ -7,6 +7,10 @@
 // mesh as it was: triangles need a multiple of 3 indices, each naming a vertex; texture
 // coordinates and colours are empty or one per vertex; vertices must keep every index of the
 // triangles valid. New vertices of another count drop the texture coordinates and colours.
+//
+// Sub-meshes are ranges of the triangle indices; a renderer draws sub-mesh i with its material i
+// (the last material for the ranges beyond). Until ranges are set the whole index list is the one
+// sub-mesh; new triangles drop the ranges.
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +20,11 @@
 #include "platform/render/Bounds.h"
 
 namespace platform::render {
+
+struct SubMesh {
+  int32_t indexStart = 0;
+  int32_t indexCount = 0;
+};
 
 class Mesh : public engine::Object {
   SPINORA_CLASS(Mesh)
@@ -34,6 +43,15 @@ class Mesh : public engine::Object {
   void setTriangles(std::vector<int32_t> t);
   int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
 
+  int32_t subMeshCount() const {
+    return subMeshes_.empty() ? 1 : static_cast<int32_t>(subMeshes_.size());
+  }
+  // Range i; out of range throws std::out_of_range.
+  SubMesh subMesh(int32_t i) const;
+  // Each range must lie inside the triangle indices and hold whole triangles
+  // (std::invalid_argument otherwise, the mesh unchanged).
+  void setSubMeshes(std::vector<SubMesh> ranges);
+
   const Bounds& bounds() const { return bounds_; }
   void setBounds(const Bounds& b) { bounds_ = b; }
   // The smallest box around the vertices (the empty box at the origin without vertices).
@@ -48,6 +66,7 @@ class Mesh : public engine::Object {
   std::vector<engine::Vector2> uv_;
   std::vector<engine::Color> colors_;
   std::vector<int32_t> triangles_;
+  std::vector<SubMesh> subMeshes_;
   Bounds bounds_;
 };
 
