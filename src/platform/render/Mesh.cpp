@@ -105,6 +105,23 @@ void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv
   subMeshes_.assign(subMeshes.begin(), subMeshes.end());
 }
 
+SubMesh Mesh::subMesh(int32_t i) const {
+  if (i < 0 || i >= subMeshCount())
+    throw std::out_of_range("Mesh \"" + name() + "\": no sub-mesh " + std::to_string(i));
+  return subMeshes_[static_cast<size_t>(i)];
+}
+
+void Mesh::setSubMeshes(std::vector<SubMesh> ranges) {
+  for (const SubMesh& r : ranges)
+    if (r.indexStart < 0 || r.indexCount < 0 || r.indexStart % 3 != 0 || r.indexCount % 3 != 0 ||
+        static_cast<size_t>(r.indexStart) + static_cast<size_t>(r.indexCount) > triangles_.size())
+      throw std::invalid_argument(
+          "Mesh \"" + name() + "\": sub-mesh (" + std::to_string(r.indexStart) + ", " +
+          std::to_string(r.indexCount) + ") is not whole triangles inside the " +
+          std::to_string(triangles_.size()) + " indices");
+  subMeshes_ = std::move(ranges);
+}
+
 void Mesh::recalculateBounds() {
   if (vertices_.empty()) {
     bounds_ = Bounds{};

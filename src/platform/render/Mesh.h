@@ -50,6 +50,10 @@ class Mesh : public engine::Object {
   int32_t subMeshCount() const { return static_cast<int32_t>(subMeshes_.size()); }
   // The indices of one sub-mesh; std::out_of_range for an index that is not one.
   std::span<const int32_t> subMeshTriangles(int32_t subMesh) const;
+  // Range i; std::out_of_range for an index that is not one.
+  SubMesh subMesh(int32_t i) const;
+  // Replaces the ranges (whole triangles inside the indices; they need not cover every index).
+  void setSubMeshes(std::vector<SubMesh> ranges);
   // Replaces everything at once: vertices, texture coordinates and colours (empty or one per
   // vertex), and the triangles as `indices` cut into `subMeshes` (consecutive ranges that cover
   // every index, each a multiple of 3). Checked as the setters check; a refused mesh is left as
@@ -76,5 +80,7 @@ class Mesh : public engine::Object {
   std::vector<SubMesh> subMeshes_;
   Bounds bounds_;
 };
+
+using SubMesh = Mesh::SubMesh;
 
 }  // namespace platform::render
