@@ -82,7 +82,7 @@ Engine::Engine() {
 Engine::~Engine() {
   // Every object ends with its disabling and destruction events, as when the app quits.
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-    std::vector<Ref<SceneObject>> roots = (*it)->roots_;
+    std::vector<Ref<SceneObject>> roots = (*it)->roots_.toVector();
     for (auto& r : roots) destroyImmediate(r.get());
   }
   for (auto& t : tasks_)
@@ -103,7 +103,7 @@ Scene& Engine::createScene(std::string name) {
 void Engine::unloadScene(Scene& scene) {
   if (&scene == scenes_.front().get()) throw std::logic_error("the first scene cannot be unloaded");
   Ref<Scene> keep(&scene);
-  std::vector<Ref<SceneObject>> roots = scene.roots_;
+  std::vector<Ref<SceneObject>> roots = scene.roots_.toVector();
   for (auto& r : roots) destroyImmediate(r.get());
   std::erase(scenes_, keep);
   scene.markDestroyed();
