@@ -120,30 +120,31 @@ void Engine::logHandlerError(const Component* c, std::string_view event, std::st
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
+namespace {
+bool registeredBefore(const Engine::Registered& r, uint64_t seq) {
+  return r.seq < seq;
+}
+}  // namespace
+
 void Engine::registerComponent(Component& c) {
   if (c.registered_) return;
   c.registered_ = true;
-  if (allHoles_ > 0 && !all_.empty() && all_.back() == nullptr) {
-    std::erase(all_, nullptr);
-    allHoles_ = 0;
-  }
-  if (all_.empty() || bySeq(all_.back(), &c)) {
-    all_.push_back(&c);
+  const uint64_t seq = c.creationOrder();
+  if (all_.empty() || all_.back().seq < seq) {
+    all_.push_back({seq, &c});
     return;
   }
   // Objects built outside a scene and moved in later keep their creation order.
-  if (allHoles_ > 0) {
-    std::erase(all_, nullptr);
-    allHoles_ = 0;
-  }
-  all_.insert(std::lower_bound(all_.begin(), all_.end(), &c, bySeq), &c);
+  all_.insert(std::lower_bound(all_.begin(), all_.end(), seq, registeredBefore), {seq, &c});
 }
 
 void Engine::unregister(Component& c) {
   if (!c.registered_) return;
   c.registered_ = false;
-  if (auto it = std::find(all_.rbegin(), all_.rend(), &c); it != all_.rend()) {
-    *it = nullptr;
+  // A hole keeps its place in the order, so the list stays sorted for this search.
+  auto it = std::lower_bound(all_.begin(), all_.end(), c.creationOrder(), registeredBefore);
+  if (it != all_.end() && it->component == &c) {
+    it->component = nullptr;
     ++allHoles_;
   }
 }
@@ -213,10 +214,13 @@ void Engine::destroy(Object* obj) {
       throw std::logic_error("a Transform cannot be destroyed; destroy its object");
     c->destroyQueued_ = true;
   } else if (auto* o = dynamic_cast<SceneObject*>(obj)) {
-    if (o->destroying_) return;
+    if (o->destroying_ || o->destroyQueued_) return;
+    o->destroyQueued_ = true;
+  } else {
+    // Other objects (materials, meshes) are rarely destroyed: a search finds one queued already.
+    for (const auto& q : destroyQueue_)
+      if (q.get() == obj) return;
   }
-  for (const auto& q : destroyQueue_)
-    if (q.get() == obj) return;
   destroyQueue_.emplace_back(obj);
 }
 
@@ -491,7 +495,7 @@ void Engine::tick(float dt) {
   runStage(Stage::Draw);
   runDestroyQueue();
   if (allHoles_ > 64 && allHoles_ * 2 > all_.size()) {
-    std::erase(all_, nullptr);
+    std::erase_if(all_, [](const Registered& r) { return !r.component; });
     allHoles_ = 0;
   }
 }
@@ -499,7 +503,7 @@ void Engine::tick(float dt) {
 void Engine::setPaused(bool paused) {
   paused_ = paused;
   for (size_t i = 0; i < all_.size(); ++i) {
-    Component* c = all_[i];
+    Component* c = all_[i].component;
     if (c && c->sceneObject_ && c->sceneObject_->live())
       guarded(c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
   }
@@ -507,7 +511,7 @@ void Engine::setPaused(bool paused) {
 
 void Engine::setFocused(bool focused) {
   for (size_t i = 0; i < all_.size(); ++i) {
-    Component* c = all_[i];
+    Component* c = all_[i].component;
     if (c && c->sceneObject_ && c->sceneObject_->live())
       guarded(c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
   }
