@@ -494,6 +494,7 @@ void Engine::tick(float dt) {
   lateUpdates_.run([](Component& c) { guarded(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
   runStage(Stage::Draw);
   runDestroyQueue();
+  Log::flush();
   if (allHoles_ > 64 && allHoles_ * 2 > all_.size()) {
     std::erase_if(all_, [](const Registered& r) { return !r.component; });
     allHoles_ = 0;
