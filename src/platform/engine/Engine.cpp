@@ -16,6 +16,12 @@ bool bySeq(const Component* a, const Component* b) {
   return a->creationOrder() < b->creationOrder();
 }
 constexpr int kMaxFixedStepsPerFrame = 100;
+
+// A transform goes with its object: only the object can be destroyed.
+void refuseTransform(const Component& c) {
+  if (dynamic_cast<const Transform*>(&c))
+    throw std::logic_error("a Transform cannot be destroyed; destroy its object");
+}
 }  // namespace
 
 // ---- PhaseList ------------------------------------------------------------------------------
@@ -210,8 +216,7 @@ void Engine::destroy(Object* obj) {
   if (!obj || obj->destroyed()) return;
   if (auto* c = dynamic_cast<Component*>(obj)) {
     if (c->destroyQueued_) return;
-    if (dynamic_cast<Transform*>(c))
-      throw std::logic_error("a Transform cannot be destroyed; destroy its object");
+    refuseTransform(*c);
     c->destroyQueued_ = true;
   } else if (auto* o = dynamic_cast<SceneObject*>(obj)) {
     if (o->destroying_ || o->destroyQueued_) return;
@@ -230,8 +235,7 @@ void Engine::destroyImmediate(Object* obj) {
   if (auto* o = dynamic_cast<SceneObject*>(obj)) {
     destroySceneObject(*o);
   } else if (auto* c = dynamic_cast<Component*>(obj)) {
-    if (dynamic_cast<Transform*>(c))
-      throw std::logic_error("a Transform cannot be destroyed; destroy its object");
+    refuseTransform(*c);
     destroyComponent(*c);
   } else {
     obj->markDestroyed();
@@ -282,6 +286,8 @@ void Engine::destroySceneObject(SceneObject& root) {
     }
   }
   root.transform().detachFromSiblings();
+  // A destruction handler may have started frame tasks or timed calls on components of the tree
+  // (its own or another's): they end here too, with the registrations.
   for (auto& o : subtree) {
     for (auto& c : o->components_) {
       unregister(*c);
@@ -434,8 +440,7 @@ void Engine::runTimedCalls() {
   std::erase_if(timedCalls_, [](const TimedCall& t) { return !t.owner; });
 }
 
-// ---- stages and the frame tick
-// --------------------------------------------------------------------
+// ---- stages and the frame tick -------------------------------------------------------------
 
 int Engine::addStageHook(Stage stage, std::function<void()> fn) {
   const int id = nextHookId_++;
@@ -495,10 +500,14 @@ void Engine::tick(float dt) {
   runStage(Stage::Draw);
   runDestroyQueue();
   Log::flush();
-  if (allHoles_ > 64 && allHoles_ * 2 > all_.size()) {
-    std::erase_if(all_, [](const Registered& r) { return !r.component; });
-    allHoles_ = 0;
-  }
+  compactComponents();
+}
+
+void Engine::compactComponents() {
+  // Holes are cheap until they are half the list; then one pass removes them all.
+  if (allHoles_ <= 64 || allHoles_ * 2 <= all_.size()) return;
+  std::erase_if(all_, [](const Registered& r) { return !r.component; });
+  allHoles_ = 0;
 }
 
 void Engine::setPaused(bool paused) {

@@ -168,6 +168,7 @@ class Engine {
   void destroyComponent(Component& c);
   void destroySceneObject(SceneObject& obj);
   void unregister(Component& c);
+  void compactComponents();
   bool resumeDue(Task::Handle h) const;
   // Resumes a task; returns false when it ended (finished, failed).
   bool resume(TaskEntry& entry);
