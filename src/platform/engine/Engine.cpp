@@ -481,6 +481,7 @@ void Engine::tick() {
 }
 
 void Engine::tick(float dt) {
+  runStage(Stage::Input);
   if (paused_) return;
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;
