@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang-format
-  liblua5.4-dev rapidjson-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
+  liblua5.4-dev lua5.4 rapidjson-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libstb-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth
