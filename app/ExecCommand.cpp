@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
+#include "platform/engine/Simulate.h"
 #include "platform/lua/ScriptEnvironment.h"
 #include "platform/lua/json/LuaJson.h"
 
@@ -52,6 +53,7 @@ int execFile(const ExecOptions& o) {
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
     HostRuntime runtime(host);
+    Simulate::setEnabled(true);  // scripts run by exec (and test) may drive the app
     // The runtime closes the environment after the engine, so that components bound to script
     // tables still reach them while they are disabled and destroyed.
     BootBehaviour::luaEnv = make<platform::lua::ScriptEnvironment>();
