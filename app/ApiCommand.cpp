@@ -34,6 +34,7 @@ int writeApi(const ApiOptions& o) {
       fs::create_directories(o.luaLsDir);
       const auto files = platform::lua::luaLsAnnotations();
       for (const auto& [name, text] : files) writeText(fs::path(o.luaLsDir) / name, text);
+      writeText(fs::path(o.luaLsDir) / ".luacheckrc", platform::lua::luacheckConfig());
       std::printf("spinora api: %zu annotation files written to %s\n", files.size(),
                   o.luaLsDir.c_str());
     }

@@ -34,6 +34,7 @@ constexpr const char* kMain =
 local Engine = Host.Engine
 
 FBHandler = {}
+SlotsGameLua = {}
 ADHandler = {}
 function ADHandler:isADEnabled() return false end
 function ADHandler:onApplicationPause(paused) end
@@ -78,10 +79,10 @@ constexpr const char* kLevel = R"({"objects": [
           {"name": "ReelBG2", "transform": {"position": [120, 0, 0]}}]}]},
       {"name": "Board", "components": [{"class": "Spinora.SlotsGame", "fields": {
         "RowCount": 3,
-        "Symbols": [{"prfab": {"asset": "Assets/Symbols/Gem.json"}, "type": "Normal"}],
+        "Symbols": [{"prfab": {"asset": "Assets/Symbols/Gem"}, "type": "Normal"}],
         "Lines": [{"Slots": [1, 1, 1, 0, 0, 0, 0, 0, 0, 0], "color": [1, 0.5, 0, 1]}]}}]},
       {"name": "SymbolsPool", "components": [{"class": "Spinora.SymbolObjectPool", "fields": {
-        "Pools": [{"prefab": {"asset": "Assets/Symbols/Gem.json"}, "size": 20}]}}]}]}]}]}
+        "Pools": [{"prefab": {"asset": "Assets/Symbols/Gem"}, "size": 20}]}}]}]}]}]}
 )";
 
 constexpr const char* kSymbol = R"({"root": {"name": "Gem", "components": [
@@ -142,6 +143,7 @@ int newGame(const NewOptions& o) {
                                  "\",\n  \"packageIdentifier\": \"com.spinora." + packageName(dir) +
                                  "\"\n}\n";
     writeFile(dir / "data/settings.json", settings);
+    fs::create_directories(dir / "data/android");
     writeFile(dir / "src/boot/Assets/Boot/Boot.lua", kBoot);
     writeFile(dir / "src/luacode/Assets/LuaCode/Lua/Main.lua", kMain);
     writeFile(dir / "src/luacode/Assets/Levels/Level1.json", kLevel);

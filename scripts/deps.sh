@@ -12,7 +12,7 @@ packages=(
   libstb-dev libglm-dev libcli11-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
+  packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev lua-check)
 fi
 missing=()
 if command -v dpkg-query >/dev/null; then

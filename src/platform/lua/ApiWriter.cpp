@@ -313,6 +313,78 @@ std::vector<std::string> luaLsLoadOrder(const std::map<std::string, std::string>
   return order;
 }
 
+namespace {
+// A tree of names below Host for the linter; a leaf is a member without fields of its own.
+struct NameTree {
+  std::map<std::string, NameTree> fields;
+  bool open = false;  // members not known here (value types, views): any field is allowed
+};
+
+void addPath(NameTree& root, std::string_view fullName, std::vector<std::string> members,
+             bool open = false) {
+  NameTree* node = &root;
+  size_t start = 0;
+  while (true) {
+    const size_t dot = fullName.find('.', start);
+    node = &node->fields[std::string(fullName.substr(start, dot - start))];
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  node->open = node->open || open;
+  // What a member holds is not checked further (an object, a value, a function).
+  for (auto& m : members) node->fields[m].open = true;
+}
+
+void writeTree(std::ostream& out, const NameTree& t, int depth) {
+  const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+  out << "{";
+  if (t.open) out << " other_fields = true,";
+  if (!t.fields.empty()) {
+    out << " fields = {\n";
+    for (const auto& [name, sub] : t.fields) {
+      out << indent << "  [\"" << name << "\"] = ";
+      writeTree(out, sub, depth + 1);
+      out << ",\n";
+    }
+    out << indent << "}";
+  }
+  out << " }";
+}
+}  // namespace
+
+std::string luacheckConfig() {
+  NameTree host;
+  for (const ClassDesc* c : sortedClasses()) {
+    std::vector<std::string> members;
+    for (const ClassDesc* k = c; k; k = k->base) {
+      for (const auto& f : k->fields)
+        if (f.is(eng::kPublic) && f.is(eng::kStatic)) members.push_back(f.name);
+      for (const auto& p : k->properties)
+        if (p.flags & eng::kStatic) members.push_back(p.name);
+      for (const auto& op : k->operations)
+        if (op.isStatic) members.push_back(op.name);
+    }
+    addPath(host, c->fullName, std::move(members));
+  }
+  for (const eng::EnumDesc* e : eng::ClassRegistry::get().enums()) {
+    std::vector<std::string> values;
+    for (const auto& [name, value] : e->values) values.push_back(name);
+    addPath(host, e->fullName, std::move(values));
+  }
+  for (const char* value : {"Vector2", "Vector3", "Vector4", "Quaternion", "Color", "Rect"})
+    addPath(host, std::string("Engine.") + value, {}, true);
+  addPath(host, "Engine", {"IsAlive"});
+  std::ostringstream out;
+  out << "-- Written by `spinora api` from the class descriptions.\n"
+      << "std = \"lua54\"\nallow_defined_top = true\n"
+      << "globals = { \"Main\", \"SlotsGameLua\", \"FBHandler\", \"ADHandler\", "
+         "\"AnimationEventHub\" }\n"
+      << "read_globals = {\n  Host = ";
+  writeTree(out, host, 1);
+  out << ",\n}\n";
+  return out.str();
+}
+
 std::string markdownReference() {
   std::ostringstream out;
   out << "# The script interface\n\n"

@@ -24,6 +24,10 @@ std::map<std::string, std::string> luaLsAnnotations();
 std::vector<std::string> luaLsLoadOrder(const std::map<std::string, std::string>& files);
 // A Markdown reference page grouped by namespace, each class with its one-line description.
 std::string markdownReference();
+// A luacheck configuration whose read_globals are Host with every class, its class-wide members
+// and every enumeration with its values, so that a linter refuses a name the host does not have;
+// the globals the host calls ("Main", "FBHandler", ...) are allowed to be defined.
+std::string luacheckConfig();
 // The annotation type of a host type ("integer", "Host.Spinora.Symbol", "Host.List").
 std::string luaTypeName(const platform::engine::TypeDesc& t);
 
