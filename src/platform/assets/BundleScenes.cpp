@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/animation/AnimationAssets.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/BundleAssets.h"
@@ -38,6 +39,7 @@ SceneResolvers resolversFor(Bundle& bundle) {
   Ref<Bundle> keep(&bundle);
   r.asset = [keep](std::string_view path, const ClassDesc& expected) -> Ref<Object> {
     if (Ref<Object> drawn = render::resolveBundleAsset(*keep, path, expected)) return drawn;
+    if (Ref<Object> anim = animation::resolveAnimationAsset(*keep, path, expected)) return anim;
     const std::string entry = std::string(path) + ".json";
     if (!keep->Contains(entry)) return nullptr;
     Ref<Template> t = loadTemplateFromBundle(*keep, entry);

@@ -1,0 +1,34 @@
+#include "platform/animation/AnimationClip.h"
+
+#include <cmath>
+
+#include "platform/engine/ClassBuilder.h"
+
+namespace platform::animation {
+
+using namespace engine;
+
+Object* ClipCurve::spriteAt(float time) const {
+  if (sprites.empty()) return nullptr;
+  size_t i = 0;
+  while (i + 1 < sprites.size() && sprites[i + 1].time <= time) ++i;
+  return sprites[i].sprite.get();
+}
+
+float AnimationClip::sampleTime(double stateTime) const {
+  if (length <= 0) return 0;
+  if (!loop) return static_cast<float>(stateTime < length ? stateTime : length);
+  return static_cast<float>(std::fmod(stateTime, static_cast<double>(length)));
+}
+
+const ClassDesc& AnimationClip::staticClass() {
+  static const ClassDesc d = ClassBuilder<AnimationClip>("Engine.AnimationClip")
+                                 .noDefault()
+                                 .field<&AnimationClip::length>("length", kReadOnly)
+                                 .property<&AnimationClip::isLooping, nullptr>("isLooping")
+                                 .build();
+  return d;
+}
+SPINORA_REGISTER_CLASS(AnimationClip);
+
+}  // namespace platform::animation
