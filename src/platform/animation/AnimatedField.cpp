@@ -77,8 +77,10 @@ class SlotArgs final : public CallArgs {
   Object* object_;
 };
 
+}  // namespace
+
 // Stores a float as the member's own kind at `at` (channel of a vector or colour, or the scalar).
-void store(Kind k, void* at, int channel, float value) {
+void storeFloat(Kind k, void* at, int channel, float value) {
   switch (k) {
     case Kind::Float:
       *static_cast<float*>(at) = value;
@@ -102,7 +104,9 @@ void store(Kind k, void* at, int channel, float value) {
   }
 }
 
-}  // namespace
+void* memberAddress(const AnimatedField& f, Object& target) {
+  return f.field ? f.field->address(&target) : nullptr;
+}
 
 int channelsOf(Kind k) {
   switch (k) {
@@ -161,7 +165,7 @@ AnimatedField resolveAnimatedField(const ClassDesc& cls, std::string_view path) 
 
 void writeFloat(const AnimatedField& f, Object& target, int channel, float value) {
   if (f.field) {
-    store(f.kind, f.field->address(&target), channel, value);
+    storeFloat(f.kind, f.field->address(&target), channel, value);
     return;
   }
   Slot slot{};
@@ -171,7 +175,7 @@ void writeFloat(const AnimatedField& f, Object& target, int channel, float value
     const double v = value;
     std::memcpy(slot.bytes, &v, sizeof v);
   } else {
-    store(f.kind, slot.bytes, channel, value);
+    storeFloat(f.kind, slot.bytes, channel, value);
   }
   SlotArgs in(slot);
   f.property->set(&target, in, 0);

@@ -36,6 +36,11 @@ int channelsOf(engine::Kind k);
 // Writes value into channel `channel` (-1: the scalar) of the member on target, an instance of
 // field.cls.
 void writeFloat(const AnimatedField& field, engine::Object& target, int channel, float value);
+// The address of a field member on target (fields stay in place for the object's life); null for
+// a property.
+void* memberAddress(const AnimatedField& field, engine::Object& target);
+// Writes value into the field at `address` (from memberAddress).
+void storeFloat(engine::Kind kind, void* address, int channel, float value);
 // Writes a sprite (or none) into a sprite member.
 void writeSprite(const AnimatedField& field, engine::Object& target, engine::Object* sprite);
 

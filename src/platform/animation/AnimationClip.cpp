@@ -15,12 +15,6 @@ Object* ClipCurve::spriteAt(float time) const {
   return sprites[i].sprite.get();
 }
 
-float AnimationClip::sampleTime(double stateTime) const {
-  if (length <= 0) return 0;
-  if (!loop) return static_cast<float>(stateTime < length ? stateTime : length);
-  return static_cast<float>(std::fmod(stateTime, static_cast<double>(length)));
-}
-
 const ClassDesc& AnimationClip::staticClass() {
   static const ClassDesc d = ClassBuilder<AnimationClip>("Engine.AnimationClip")
                                  .noDefault()

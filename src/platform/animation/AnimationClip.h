@@ -2,6 +2,7 @@
 // A keyframe clip: curves on members of components below the animated object, and events.
 // Clips are read from bundle entries "NAME.anim.json" (see ClipFile.h) and shared by every
 // animator that plays them; nothing in a clip changes while it plays.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,7 +47,14 @@ class AnimationClip : public engine::Object {
 
   bool isLooping() const { return loop; }
   // The time within the clip for a time in the state: wrapped when looping, else held at the end.
-  float sampleTime(double stateTime) const;
+  float sampleTime(double stateTime) const {
+    if (length <= 0) return 0;
+    if (!loop) return static_cast<float>(stateTime < length ? stateTime : length);
+    // floor rather than fmod: exact enough for times in a state, and several times cheaper.
+    const double len = length;
+    const double t = stateTime - std::floor(stateTime / len) * len;
+    return static_cast<float>(t < len ? t : 0.0);
+  }
 };
 
 }  // namespace platform::animation

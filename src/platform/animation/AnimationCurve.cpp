@@ -9,18 +9,6 @@ namespace platform::animation {
 
 using namespace engine;
 
-float hermite(const Keyframe& a, const Keyframe& b, float t) {
-  const float dt = b.time - a.time;
-  if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
-  const float s = (t - a.time) / dt;
-  const float s2 = s * s, s3 = s2 * s;
-  const float h00 = 2 * s3 - 3 * s2 + 1;
-  const float h10 = s3 - 2 * s2 + s;
-  const float h01 = -2 * s3 + 3 * s2;
-  const float h11 = s3 - s2;
-  return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
-}
-
 size_t Curve::addKey(const Keyframe& k) {
   auto it = std::lower_bound(keys_.begin(), keys_.end(), k.time,
                              [](const Keyframe& key, float t) { return key.time < t; });
@@ -46,7 +34,7 @@ void Curve::makeLinear() {
   }
 }
 
-float Curve::evaluate(float time, uint32_t& hint) const {
+float Curve::evaluateSlow(float time, uint32_t& hint) const {
   const size_t n = keys_.size();
   if (n == 0) return 0;
   if (time <= keys_[0].time) return keys_[0].value;

@@ -6,6 +6,7 @@
 //
 // Scripts see curves as "Engine.AnimationCurve": AnimationCurve() then AddKey(time, value [, in,
 // out]), Evaluate(time), length (the number of keys).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,16 @@ struct Keyframe {
   float inTangent = 0;
   float outTangent = 0;
 };
+
+// Hermite between two keys, at time t in [a.time, b.time].
+inline float hermite(const Keyframe& a, const Keyframe& b, float t) {
+  const float dt = b.time - a.time;
+  if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
+  const float s = (t - a.time) / dt;
+  const float s2 = s * s, s3 = s2 * s;
+  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * dt * a.outTangent +
+         (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * dt * b.inTangent;
+}
 
 // The curve data, copyable and shared by every user of a clip. Keys are in strictly increasing
 // time order (the clip reader refuses others).
@@ -38,18 +49,25 @@ class Curve {
 
   // The value at `time`. `hint` (any value) is the segment to try first, updated to the one used,
   // so that a caller moving forward through time finds its segment at once.
-  float evaluate(float time, uint32_t& hint) const;
+  float evaluate(float time, uint32_t& hint) const {
+    // The common case, inline: the hinted segment still holds the time.
+    const size_t n = keys_.size();
+    if (hint + 1 < n) {
+      const Keyframe& a = keys_[hint];
+      const Keyframe& b = keys_[hint + 1];
+      if (a.time <= time && time < b.time) return hermite(a, b, time);
+    }
+    return evaluateSlow(time, hint);
+  }
   float evaluate(float time) const {
     uint32_t hint = 0;
     return evaluate(time, hint);
   }
 
  private:
+  float evaluateSlow(float time, uint32_t& hint) const;
   std::vector<Keyframe> keys_;
 };
-
-// Hermite between two keys, at time t in [a.time, b.time].
-float hermite(const Keyframe& a, const Keyframe& b, float t);
 
 class AnimationCurve : public engine::Object {
   SPINORA_CLASS(AnimationCurve)

@@ -21,7 +21,7 @@ const char* kTypeNames[] = {"trigger", "flag", "float", "integer"};
 void Animator::syncController() {
   if (synced_ == controller.get()) return;
   synced_ = controller.get();
-  bound_.clear();
+  Rebind();
   state_ = -1;
   values_.clear();
   if (!controller) return;
@@ -141,8 +141,9 @@ bool Animator::mayFire(const Transition& t) const {
 }
 
 Animator::BoundClip& Animator::bind(const AnimationClip& clip) {
+  if (current_ && current_->clip == &clip) return *current_;
   for (BoundClip& b : bound_)
-    if (b.clip == &clip) return b;
+    if (b.clip == &clip) return *(current_ = &b);
   BoundClip b{&clip, {}};
   b.targets.reserve(clip.curves.size());
   for (const ClipCurve& c : clip.curves) {
@@ -156,10 +157,12 @@ Animator::BoundClip& Animator::bind(const AnimationClip& clip) {
           "; the curve is left out");
       continue;
     }
-    b.targets.push_back({Ref<Component>(comp), &c, 0});
+    void* address = c.field.isSprite() ? nullptr : memberAddress(c.field, *comp);
+    b.targets.push_back({address, &c.curve, c.field.kind, static_cast<int8_t>(c.channel), 0,
+                         Ref<Component>(comp), &c});
   }
   bound_.push_back(std::move(b));
-  return bound_.back();
+  return *(current_ = &bound_.back());
 }
 
 void Animator::fireEvents(const AnimationClip& clip, float from, float to) {
@@ -180,10 +183,18 @@ void Animator::sample() {
   const AnimationClip* clip = controller->states[static_cast<size_t>(state_)].clip.get();
   if (!clip) return;
   const float t = clip->sampleTime(stateTime_);
-  BoundClip& b = bind(*clip);
+  BoundClip& b = current_ && current_->clip == clip ? *current_ : bind(*clip);
   for (Target& target : b.targets) {
     if (!alive(target.component)) continue;
-    const ClipCurve& c = *target.curve;
+    if (target.address) {
+      const float v = target.curve->evaluate(t, target.hint);
+      if (target.kind == Kind::Float)
+        *static_cast<float*>(target.address) = v;
+      else
+        storeFloat(target.kind, target.address, target.channel, v);
+      continue;
+    }
+    const ClipCurve& c = *target.clipCurve;
     if (c.field.isSprite())
       writeSprite(c.field, *target.component, c.spriteAt(t));
     else
@@ -191,11 +202,11 @@ void Animator::sample() {
   }
   const float from = lastSample_;
   lastSample_ = t;
-  if (from != t) fireEvents(*clip, from, t);
+  if (from != t && !clip->events.empty()) fireEvents(*clip, from, t);
 }
 
 void Animator::advance(float dt) {
-  syncController();
+  if (synced_ != controller.get()) syncController();
   if (!controller) return;
   if (state_ < 0) enter(controller->defaultState, 0);
   const ControllerState& s = controller->states[static_cast<size_t>(state_)];

@@ -48,7 +48,10 @@ class Animator : public engine::Component {
   std::string currentStateName() const;
   float normalizedTime() const;
   bool IsInState(std::string_view name) const { return currentStateName() == name; }
-  void Rebind() { bound_.clear(); }
+  void Rebind() {
+    bound_.clear();
+    current_ = nullptr;
+  }
 
   // The animation stage for this animator.
   void advance(float dt);
@@ -57,10 +60,15 @@ class Animator : public engine::Component {
   void onDisable() override;
 
  private:
+  // What the per-frame loop reads first comes first.
   struct Target {
-    engine::Ref<engine::Component> component;
-    const ClipCurve* curve;
+    void* address;  // of a field member; null for properties and sprites
+    const Curve* curve;
+    engine::Kind kind;
+    int8_t channel;
     uint32_t hint;
+    engine::Ref<engine::Component> component;
+    const ClipCurve* clipCurve;
   };
   struct BoundClip {
     const AnimationClip* clip;
@@ -82,6 +90,7 @@ class Animator : public engine::Component {
   double stateTime_ = 0;
   float lastSample_ = -1;  // clip time of the last sample; -1 after entering a state
   std::vector<BoundClip> bound_;
+  BoundClip* current_ = nullptr;  // the binding of the clip sampled last
 };
 
 // The animators of the running engine, run at the animation stage.
