@@ -16,11 +16,13 @@ Object* ClipCurve::spriteAt(float time) const {
 }
 
 const ClassDesc& AnimationClip::staticClass() {
-  static const ClassDesc d = ClassBuilder<AnimationClip>("Engine.AnimationClip")
-                                 .noDefault()
-                                 .field<&AnimationClip::length>("length", kReadOnly)
-                                 .property<&AnimationClip::isLooping, nullptr>("isLooping")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<AnimationClip>("Engine.AnimationClip")
+          .describe("Keyframe curves on component fields, and events, over a length of time.")
+          .noDefault()
+          .field<&AnimationClip::length>("length", kReadOnly)
+          .property<&AnimationClip::isLooping, nullptr>("isLooping")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(AnimationClip);

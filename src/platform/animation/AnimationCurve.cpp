@@ -60,13 +60,15 @@ int32_t AnimationCurve::AddKeyWithTangents(float time, float value, float inTang
 }
 
 const ClassDesc& AnimationCurve::staticClass() {
-  static const ClassDesc d = ClassBuilder<AnimationCurve>("Engine.AnimationCurve")
-                                 .constructor<>()
-                                 .method<&AnimationCurve::AddKey>("AddKey")
-                                 .method<&AnimationCurve::AddKeyWithTangents>("AddKey")
-                                 .method<&AnimationCurve::Evaluate>("Evaluate")
-                                 .property<&AnimationCurve::length, nullptr>("length")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<AnimationCurve>("Engine.AnimationCurve")
+          .describe("Keys of time and value with tangents, Hermite between them.")
+          .constructor<>()
+          .method<&AnimationCurve::AddKey>("AddKey")
+          .method<&AnimationCurve::AddKeyWithTangents>("AddKey")
+          .method<&AnimationCurve::Evaluate>("Evaluate")
+          .property<&AnimationCurve::length, nullptr>("length")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(AnimationCurve);

@@ -277,25 +277,27 @@ void AnimatorSystem::run() {
 // ---- description --------------------------------------------------------------------------------
 
 const ClassDesc& Animator::staticClass() {
-  static const ClassDesc d = ClassBuilder<Animator>("Engine.Animator")
-                                 .base<Component>()
-                                 .field<&Animator::controller>("controller", kStored)
-                                 .field<&Animator::speed>("speed", kStored)
-                                 .property<&Animator::currentStateName, nullptr>("currentStateName")
-                                 .property<&Animator::normalizedTime, nullptr>("normalizedTime")
-                                 .method<&Animator::Play>("Play")
-                                 .method<&Animator::PlayAt>("Play")
-                                 .method<&Animator::SetTrigger>("SetTrigger")
-                                 .method<&Animator::ResetTrigger>("ResetTrigger")
-                                 .method<&Animator::SetBool>("SetBool")
-                                 .method<&Animator::GetBool>("GetBool")
-                                 .method<&Animator::SetFloat>("SetFloat")
-                                 .method<&Animator::GetFloat>("GetFloat")
-                                 .method<&Animator::SetInteger>("SetInteger")
-                                 .method<&Animator::GetInteger>("GetInteger")
-                                 .method<&Animator::IsInState>("IsInState")
-                                 .method<&Animator::Rebind>("Rebind")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Animator>("Engine.Animator")
+          .describe("Plays a controller's states on its object and the objects below it.")
+          .base<Component>()
+          .field<&Animator::controller>("controller", kStored)
+          .field<&Animator::speed>("speed", kStored)
+          .property<&Animator::currentStateName, nullptr>("currentStateName")
+          .property<&Animator::normalizedTime, nullptr>("normalizedTime")
+          .method<&Animator::Play>("Play")
+          .method<&Animator::PlayAt>("Play")
+          .method<&Animator::SetTrigger>("SetTrigger")
+          .method<&Animator::ResetTrigger>("ResetTrigger")
+          .method<&Animator::SetBool>("SetBool")
+          .method<&Animator::GetBool>("GetBool")
+          .method<&Animator::SetFloat>("SetFloat")
+          .method<&Animator::GetFloat>("GetFloat")
+          .method<&Animator::SetInteger>("SetInteger")
+          .method<&Animator::GetInteger>("GetInteger")
+          .method<&Animator::IsInState>("IsInState")
+          .method<&Animator::Rebind>("Rebind")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Animator);

@@ -186,7 +186,10 @@ Ref<AnimatorController> parseControllerFile(std::string_view jsonText, std::stri
 
 const ClassDesc& AnimatorController::staticClass() {
   static const ClassDesc d =
-      ClassBuilder<AnimatorController>("Engine.AnimatorController").noDefault().build();
+      ClassBuilder<AnimatorController>("Engine.AnimatorController")
+          .describe("The states, parameters and transitions an Animator plays.")
+          .noDefault()
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(AnimatorController);

@@ -73,6 +73,8 @@ class Engine {
     awaitOperations_ = on;
     awaitLimit_ = limit;
   }
+  bool awaitsOperations() const { return awaitOperations_; }
+  std::chrono::milliseconds awaitLimit() const { return awaitLimit_; }
 
   // Whether the game runs (true) or a scene is being authored; tests switch it off.
   bool isPlaying() const { return playing_; }

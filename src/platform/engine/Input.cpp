@@ -142,6 +142,7 @@ SPINORA_REGISTER_ENUM(TouchPhase, TouchPhase);
 
 const ClassDesc& Touch::staticClass() {
   static const ClassDesc d = ClassBuilder<Touch>("Engine.Touch", ClassRole::Record)
+                                 .describe("One finger on the screen in this frame.")
                                  .field<&Touch::fingerId>("fingerId", kReadOnly)
                                  .field<&Touch::position>("position", kReadOnly)
                                  .field<&Touch::deltaPosition>("deltaPosition", kReadOnly)
@@ -410,6 +411,7 @@ Ref<Touch> Input::GetTouch(int32_t index) {
 // pick it.
 const ClassDesc& Input::staticClass() {
   static const ClassDesc d = ClassBuilder<Input>("Engine.Input", ClassRole::Static)
+                                 .describe("The mouse, touches and keys of this frame.")
                                  .noDefault()
                                  .staticProperty<&Input::mousePosition, nullptr>("mousePosition")
                                  .staticProperty<&Input::anyKey, nullptr>("anyKey")

@@ -72,15 +72,17 @@ void Simulate::Key(std::string_view name, bool down) {
 }
 
 const ClassDesc& Simulate::staticClass() {
-  static const ClassDesc d = ClassBuilder<Simulate>("Engine.Simulate", ClassRole::Static)
-                                 .noDefault()
-                                 .staticMethod<&Simulate::Pause>("Pause")
-                                 .staticMethod<&Simulate::Focus>("Focus")
-                                 .staticMethod<&Simulate::PointerMove>("PointerMove")
-                                 .staticMethod<&Simulate::PointerDown>("PointerDown")
-                                 .staticMethod<&Simulate::PointerUp>("PointerUp")
-                                 .staticMethod<&Simulate::Key>("Key")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Simulate>("Engine.Simulate", ClassRole::Static)
+          .describe("Drives the app from a test: pause, focus, pointer and keys.")
+          .noDefault()
+          .staticMethod<&Simulate::Pause>("Pause")
+          .staticMethod<&Simulate::Focus>("Focus")
+          .staticMethod<&Simulate::PointerMove>("PointerMove")
+          .staticMethod<&Simulate::PointerDown>("PointerDown")
+          .staticMethod<&Simulate::PointerUp>("PointerUp")
+          .staticMethod<&Simulate::Key>("Key")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Simulate);
