@@ -126,9 +126,7 @@ void SkeletonAnimation::ensureRenderer() {
 }
 
 SkeletonRenderSeparator* SkeletonAnimation::separator() const {
-  SceneObject* obj = sceneObject();
-  auto* s = obj ? obj->getComponent<SkeletonRenderSeparator>() : nullptr;
-  return s && s->enabled() ? s : nullptr;
+  return separator_ && separator_->enabled() ? separator_ : nullptr;
 }
 
 void SkeletonAnimation::buildMeshes() {
@@ -157,6 +155,8 @@ void SkeletonAnimation::step(float dt) {
 }
 
 void SkeletonAnimation::awake() {
+  if (SceneObject* obj = sceneObject())
+    if (auto* s = obj->getComponent<SkeletonRenderSeparator>()) separator_ = s;
   Initialize(false);
   ensureRenderer();
   buildMeshes();

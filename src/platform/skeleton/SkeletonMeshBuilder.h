@@ -2,7 +2,8 @@
 // Builds the mesh of a run of a skeleton's draw order: every slot with an attachment adds its
 // vertices (in the skeleton's space, at z = 0), texture coordinates, colours (skeleton colour
 // times slot colour) and triangles; consecutive slots drawn with the same material share one
-// sub-mesh. The buffers are kept between builds, so a steady skeleton builds without allocating.
+// sub-mesh. The mesh's bounds are those of the vertices (the empty box without any). The buffers
+// are exchanged with the mesh's, so a steady skeleton builds without copying or allocating.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,7 +31,6 @@ class SkeletonMeshBuilder {
   void writeTo(render::Mesh& mesh, render::Renderer& renderer);
 
   const std::vector<render::Material*>& materials() const { return materials_; }
-  const std::vector<engine::Vector3>& vertices() const { return vertices_; }
 
  private:
   std::vector<engine::Vector3> vertices_;
@@ -39,6 +39,7 @@ class SkeletonMeshBuilder {
   std::vector<int32_t> indices_;
   std::vector<render::Mesh::SubMesh> subMeshes_;
   std::vector<render::Material*> materials_;
+  render::Bounds bounds_;
   std::vector<render::Material*> written_;  // the materials last written to the renderer
 };
 

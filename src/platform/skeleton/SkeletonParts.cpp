@@ -40,6 +40,15 @@ void SkeletonPartsRenderer::renderPart(const SkeletonAnimation& animation, int32
   builder_.writeTo(*mesh_, r);
 }
 
+void SkeletonRenderSeparator::awake() {
+  if (auto* a = sceneObject()->getComponent<SkeletonAnimation>()) a->setSeparator(this);
+}
+
+void SkeletonRenderSeparator::onDestroy() {
+  if (SceneObject* obj = sceneObject())
+    if (auto* a = obj->getComponent<SkeletonAnimation>()) a->setSeparator(nullptr);
+}
+
 void SkeletonRenderSeparator::buildParts(SkeletonAnimation& animation) {
   const Skeleton& skeleton = animation.skeleton();
   const int32_t slotCount = static_cast<int32_t>(skeleton.slots().size());
