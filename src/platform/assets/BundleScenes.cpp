@@ -1,8 +1,10 @@
 #include "platform/assets/BundleScenes.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/assets/Resources.h"
 #include "platform/engine/SceneLoader.h"
@@ -14,9 +16,33 @@ namespace platform::assets {
 using namespace platform::engine;
 
 namespace {
-// Templates loaded from a bundle, kept with it.
+// Templates loaded from a bundle, kept with it. A template is cached only once it has loaded, so
+// `loading` holds the entries being loaded, outermost first: a template that refers to one of them,
+// itself included, closes a cycle.
 struct BundleTemplates {
   std::map<std::string, Ref<Template>, std::less<>> byPath;
+  std::vector<std::string> loading;
+};
+
+// Keeps an entry on the loading list while it loads.
+class LoadingEntry {
+ public:
+  LoadingEntry(BundleTemplates& cache, std::string_view path) : cache_(cache) {
+    auto first = std::find(cache.loading.begin(), cache.loading.end(), path);
+    if (first != cache.loading.end()) {
+      std::string cycle;
+      for (auto it = first; it != cache.loading.end(); ++it) cycle += *it + " -> ";
+      throw SceneFileError("templates refer to each other in a cycle: " + cycle +
+                           std::string(path));
+    }
+    cache.loading.emplace_back(path);
+  }
+  ~LoadingEntry() { cache_.loading.pop_back(); }
+  LoadingEntry(const LoadingEntry&) = delete;
+  LoadingEntry& operator=(const LoadingEntry&) = delete;
+
+ private:
+  BundleTemplates& cache_;
 };
 const int kTemplatesKey = 0;
 
@@ -60,6 +86,7 @@ std::vector<Ref<SceneObject>> loadSceneFromBundle(Bundle& bundle, std::string_vi
 Ref<Template> loadTemplateFromBundle(Bundle& bundle, std::string_view path) {
   BundleTemplates& cache = templatesOf(bundle);
   if (auto it = cache.byPath.find(path); it != cache.byPath.end()) return it->second;
+  const LoadingEntry loading(cache, path);
   const std::string text = entryText(bundle, path);
   Ref<Template> t = loadTemplateText(text, path, resolversFor(bundle));
   cache.byPath.emplace(std::string(path), t);

@@ -185,20 +185,22 @@ void setBoundsOf(Mesh& m, Ref<BoundsRecord> b) {
 
 // Reading a list gives a copy and assigning one replaces the part, as with engine meshes.
 const ClassDesc& Mesh::staticClass() {
-  static const ClassDesc d = ClassBuilder<Mesh>("Engine.Mesh")
-                                 .constructor<>()
-                                 .property<&nameOf<Mesh>, &setNameOf<Mesh>>("name")
-                                 .property<&verticesOf, &setVerticesOf>("vertices")
-                                 .property<&uvOf, &setUvOf>("uv")
-                                 .property<&colorsOf, &setColorsOf>("colors")
-                                 .property<&trianglesOf, &setTrianglesOf>("triangles")
-                                 .property<&Mesh::vertexCount, nullptr>("vertexCount")
-                                 .property<&Mesh::subMeshCount, nullptr>("subMeshCount")
-                                 .method<&subMeshTrianglesOf>("GetTriangles")
-                                 .property<&boundsOf, &setBoundsOf>("bounds")
-                                 .method<&Mesh::recalculateBounds>("RecalculateBounds")
-                                 .method<&Mesh::clear>("Clear")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Mesh>("Engine.Mesh")
+          .describe("Vertices, texture coordinates, colours and triangles in sub-meshes.")
+          .constructor<>()
+          .property<&nameOf<Mesh>, &setNameOf<Mesh>>("name")
+          .property<&verticesOf, &setVerticesOf>("vertices")
+          .property<&uvOf, &setUvOf>("uv")
+          .property<&colorsOf, &setColorsOf>("colors")
+          .property<&trianglesOf, &setTrianglesOf>("triangles")
+          .property<&Mesh::vertexCount, nullptr>("vertexCount")
+          .property<&Mesh::subMeshCount, nullptr>("subMeshCount")
+          .method<&subMeshTrianglesOf>("GetTriangles")
+          .property<&boundsOf, &setBoundsOf>("bounds")
+          .method<&Mesh::recalculateBounds>("RecalculateBounds")
+          .method<&Mesh::clear>("Clear")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Mesh);
