@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -92,10 +93,10 @@ void Mesh::checkWhole(size_t n, size_t uv, size_t colors, std::span<const int32_
     throw std::invalid_argument("Mesh \"" + name() + "\": the sub-meshes cover " +
                                 std::to_string(next) + " of " + std::to_string(indices.size()) +
                                 " indices");
-  // One unsigned comparison per index also refuses negative ones.
-  bool inside = true;
-  for (int32_t i : indices) inside &= static_cast<uint32_t>(i) < n;
-  if (inside) return;
+  // As unsigned numbers negative indices are the largest: the largest index alone tells.
+  uint32_t largest = 0;
+  for (int32_t i : indices) largest = std::max(largest, static_cast<uint32_t>(i));
+  if (indices.empty() || largest < n) return;
   for (int32_t i : indices)
     if (i < 0 || static_cast<size_t>(i) >= n)
       throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +

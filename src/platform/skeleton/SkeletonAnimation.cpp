@@ -132,16 +132,16 @@ SkeletonRenderSeparator* SkeletonAnimation::separator() const {
 void SkeletonAnimation::buildMeshes() {
   if (!skeleton_) return;
   ensureRenderer();
-  auto pick = [](const void* self, const Slot& slot, const AttachmentData& att) {
-    return static_cast<const SkeletonAnimation*>(self)->materialFor(slot, att);
+  auto pick = [this](const Slot& slot, const AttachmentData& att) {
+    return materialFor(slot, att);
   };
   if (SkeletonRenderSeparator* parts = separator()) {
-    builder_.build(*skeleton_, 0, 0, pick, this);
+    builder_.build(*skeleton_, 0, 0, pick);
     builder_.writeTo(*mesh_, *renderer_);
     parts->buildParts(*this);
     return;
   }
-  builder_.build(*skeleton_, 0, static_cast<int32_t>(skeleton_->slots().size()), pick, this);
+  builder_.build(*skeleton_, 0, static_cast<int32_t>(skeleton_->slots().size()), pick);
   builder_.writeTo(*mesh_, *renderer_);
 }
 

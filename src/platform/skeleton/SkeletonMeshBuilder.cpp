@@ -8,30 +8,11 @@ namespace platform::skeleton {
 using namespace engine;
 using render::Material;
 
-void SkeletonMeshBuilder::build(const Skeleton& skeleton, int32_t begin, int32_t end,
-                                MaterialFor materialFor, const void* context) {
-  const SkeletonData& data = skeleton.data();
+void SkeletonMeshBuilder::writeVertices(const Skeleton& skeleton, int32_t begin, int32_t end,
+                                        size_t vertexCount, size_t indexCount) {
   const std::vector<Bone>& bones = skeleton.bones();
   const auto& slots = skeleton.slots();
-  const AttachmentData* attachments = data.attachments.data();
-
-  // First the sizes and the runs of materials, then every vertex written in place.
-  size_t vertexCount = 0, indexCount = 0;
-  subMeshes_.clear();
-  materials_.clear();
-  for (int32_t i = begin; i < end; ++i) {
-    const Slot& slot = *slots[static_cast<size_t>(i)];
-    if (slot.attachment < 0) continue;
-    const AttachmentData& att = attachments[slot.attachment];
-    Material* material = materialFor(context, slot, att);
-    if (materials_.empty() || materials_.back() != material) {
-      materials_.push_back(material);
-      subMeshes_.push_back({static_cast<int32_t>(indexCount), 0});
-    }
-    subMeshes_.back().indexCount += static_cast<int32_t>(att.triangles.size());
-    vertexCount += att.vertices.size();
-    indexCount += att.triangles.size();
-  }
+  const AttachmentData* attachments = skeleton.data().attachments.data();
   vertices_.resize(vertexCount);
   uvs_.resize(vertexCount);
   colors_.resize(vertexCount);

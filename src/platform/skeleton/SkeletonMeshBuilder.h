@@ -17,13 +17,30 @@ namespace platform::skeleton {
 
 class SkeletonMeshBuilder {
  public:
-  // The material a slot's attachment is drawn with.
-  using MaterialFor = render::Material* (*)(const void* context, const Slot& slot,
-                                            const AttachmentData& attachment);
-
-  // Slots [begin, end) of the draw order.
-  void build(const Skeleton& skeleton, int32_t begin, int32_t end, MaterialFor materialFor,
-             const void* context);
+  // Slots [begin, end) of the draw order; materialFor(slot, attachment) gives the material a
+  // slot's attachment is drawn with.
+  template <class MaterialFor>
+  void build(const Skeleton& skeleton, int32_t begin, int32_t end, const MaterialFor& materialFor) {
+    materials_.clear();
+    subMeshes_.clear();
+    size_t vertexCount = 0, indexCount = 0;
+    const auto& slots = skeleton.slots();
+    const AttachmentData* attachments = skeleton.data().attachments.data();
+    for (int32_t i = begin; i < end; ++i) {
+      const Slot& slot = *slots[static_cast<size_t>(i)];
+      if (slot.attachment < 0) continue;
+      const AttachmentData& att = attachments[slot.attachment];
+      render::Material* material = materialFor(slot, att);
+      if (materials_.empty() || materials_.back() != material) {
+        materials_.push_back(material);
+        subMeshes_.push_back({static_cast<int32_t>(indexCount), 0});
+      }
+      subMeshes_.back().indexCount += static_cast<int32_t>(att.triangles.size());
+      vertexCount += att.vertices.size();
+      indexCount += att.triangles.size();
+    }
+    writeVertices(skeleton, begin, end, vertexCount, indexCount);
+  }
   // Writes the last build into `mesh` (bounds recalculated) and, when the materials differ from
   // the ones last written, the materials into `renderer`: one per sub-mesh. Materials that other
   // code put on the renderer since the last write (a curved part's own material) take the
@@ -33,6 +50,10 @@ class SkeletonMeshBuilder {
   const std::vector<render::Material*>& materials() const { return materials_; }
 
  private:
+  // Every vertex, coordinate, colour and index of the slots, written in place.
+  void writeVertices(const Skeleton& skeleton, int32_t begin, int32_t end, size_t vertexCount,
+                     size_t indexCount);
+
   std::vector<engine::Vector3> vertices_;
   std::vector<engine::Vector2> uvs_;
   std::vector<engine::Color> colors_;
