@@ -114,6 +114,7 @@ struct HandWritten {
     int parent;
     float x, y;
     float keyTime[kKeys], keyAngle[kKeys];
+    float moveTime[2], moveX[2], moveY[2];  // the translate keys
   };
   struct World {
     float a, b, c, d, x, y;
@@ -127,7 +128,7 @@ struct HandWritten {
 
   explicit HandWritten(int n) {
     for (int b = 0; b < kBones; ++b) {
-      BoneSetup s{parentOf(b), b ? 0.5f : 0, b ? 0.25f : 0, {}, {}};
+      BoneSetup s{parentOf(b), b ? 0.5f : 0, b ? 0.25f : 0, {}, {}, {0, 1}, {0, 0.1f}, {0, 0.2f}};
       for (int k = 0; k < kKeys; ++k) s.keyTime[k] = 0.25f * k, s.keyAngle[k] = keyAngle(b, k);
       setup.push_back(s);
     }
@@ -152,7 +153,14 @@ struct HandWritten {
         if (k + 1 < kKeys)
           angle +=
               (s.keyAngle[k + 1] - angle) * (at - s.keyTime[k]) / (s.keyTime[k + 1] - s.keyTime[k]);
-        const float x = s.x + 0.1f * at, y = s.y + 0.2f * at;
+        int m = 0;
+        while (m + 1 < 2 && s.moveTime[m + 1] <= at) ++m;
+        float dx = s.moveX[m], dy = s.moveY[m];
+        if (m + 1 < 2) {
+          const float f = (at - s.moveTime[m]) / (s.moveTime[m + 1] - s.moveTime[m]);
+          dx += (s.moveX[m + 1] - dx) * f, dy += (s.moveY[m + 1] - dy) * f;
+        }
+        const float x = s.x + dx, y = s.y + dy;
         const float r = angle * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
         World& w = world[static_cast<size_t>(b)];
         if (s.parent < 0) {
