@@ -25,6 +25,7 @@
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/SortingLayers.h"
 
 namespace platform::render {
@@ -62,6 +63,10 @@ class Renderer : public engine::Component {
   void getPropertyBlock(MaterialPropertyBlock& dest) const;
   bool hasPropertyBlock() const { return !block_.empty(); }
   const ShaderProperties& propertyBlockValues() const { return block_; }
+
+  // The mesh the renderer draws, in its object's space; none for renderers that draw no mesh
+  // (or have none now). Mesh and particle renderers answer it.
+  virtual Mesh* drawnMesh() const { return nullptr; }
 
   // The box around what the renderer draws, in its object's space and in the world.
   virtual Bounds localBounds() const { return {}; }
