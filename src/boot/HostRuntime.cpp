@@ -15,11 +15,13 @@
 #include "platform/render/Camera.h"
 #include "platform/sdk/ActivityBridge.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/DesktopSocialSdk.h"
 
 #include "platform/sdk/SystemOpener.h"
 #include "platform/settings/BuildSettings.h"
 #include "platform/settings/SettingsStore.h"
 #include "scripting/PlatFormHandler.h"
+#include "social/FBHandler.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -48,6 +50,10 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
   sdk::AnalyticsService::setCurrent(std::make_shared<sdk::RecordingAnalytics>());
   sdk::SystemOpener::setCurrent(std::make_shared<sdk::HeadlessSystemOpener>());
   PlatFormHandler::setStoreIdentifier(build.storeIdentifier);
+  sdk::SocialSdk::setCurrent(
+      std::make_shared<sdk::DesktopSocialSdk>(build.socialEndpoint, options_.userDir));
+  FBHandler::setPictureEndpoint(build.socialPictureEndpoint.empty() ? build.socialEndpoint
+                                                                    : build.socialPictureEndpoint);
 
   engine::Application::setDataFolder(options_.dataDir.string());
   engine::Application::setUserFolder(options_.userDir.string());
@@ -64,6 +70,8 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
 
 HostRuntime::~HostRuntime() {
   engine_.reset();
+  // Ends the social network's exchanges and the completions that hold on to components.
+  sdk::SocialSdk::setCurrent(std::make_shared<sdk::DesktopSocialSdk>("", fs::path()));
   BootBehaviour::luaEnv = nullptr;
   BootBehaviour::instance = nullptr;
   assets::BuiltinResources::uninstall();

@@ -2,11 +2,13 @@
 
 #include "scripting/MainThreadDispatcher.h"
 #include "scripting/PlatFormHandler.h"
+#include "social/FBHandler.h"
 
 namespace scripting {
 
-// The social handler and the ad manager come first once the host has them.
+// The ad manager comes second once the host has it.
 void addBootServices(platform::engine::SceneObject& bootObject) {
+  bootObject.addComponent<FBHandler>();
   bootObject.addComponent<MainThreadDispatcher>();
   bootObject.addComponent<PlatFormHandler>();
 }

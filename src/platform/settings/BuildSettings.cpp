@@ -1,7 +1,7 @@
 #include "platform/settings/BuildSettings.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "platform/engine/BoundedJson.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -137,6 +137,32 @@ bool isNotEmpty(std::string_view s) {
   return !s.empty();
 }
 
+bool readAdNetwork(const rapidjson::Value& v, BuildSettings& out) {
+  if (!v.IsObject()) return false;
+  AdNetworkSettings ad;
+  for (const auto& m : v.GetObject()) {
+    const std::string_view name(m.name.GetString(), m.name.GetStringLength());
+    const rapidjson::Value& x = m.value;
+    if (name == "seed") {
+      if (!x.IsUint64()) return false;
+      ad.seed = x.GetUint64();
+      continue;
+    }
+    if (!x.IsNumber()) return false;
+    const double d = x.GetDouble();
+    if (name == "fillRate" && d >= 0 && d <= 1)
+      ad.fillRate = d;
+    else if (name == "loadSeconds" && d >= 0 && d <= 3600)
+      ad.loadSeconds = d;
+    else if (name == "playSeconds" && d >= 0 && d <= 3600)
+      ad.playSeconds = d;
+    else
+      return false;
+  }
+  out.adNetwork = ad;
+  return true;
+}
+
 const KeySpec kKeys[] = {
     {"scriptKey", true, "a text of 12 lower-case letters and digits",
      readText<&BuildSettings::scriptKey, isScriptKey>},
@@ -174,6 +200,12 @@ const KeySpec kKeys[] = {
      }},
     {"socialEndpoint", false, "an address starting with http:// or https://, or \"\"",
      readText<&BuildSettings::socialEndpoint, isEndpoint>},
+    {"socialPictureEndpoint", false, "an address starting with http:// or https://, or \"\"",
+     readText<&BuildSettings::socialPictureEndpoint, isEndpoint>},
+    {"adNetwork", false,
+     "an object with any of \"fillRate\" (0 to 1), \"loadSeconds\" and \"playSeconds\" (not "
+     "negative) and \"seed\" (a whole number from 0)",
+     readAdNetwork},
 };
 
 std::string quoted(std::string_view key) {
@@ -222,10 +254,12 @@ BuildSettings BuildSettings::parse(std::string_view json, std::string_view sourc
     return SettingsError(std::string(source) + ": " + what);
   };
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.data(), json.size());
-  if (doc.HasParseError())
-    throw fail(std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-               " (at offset " + std::to_string(doc.GetErrorOffset()) + ")");
+  const engine::JsonParseOutcome parsed =
+      engine::parseBoundedJson<rapidjson::kParseValidateEncodingFlag>(doc, json.data(),
+                                                                      json.size());
+  if (!parsed.ok)
+    throw fail(std::string("not valid JSON: ") + engine::jsonParseErrorText(parsed) +
+               " (at offset " + std::to_string(parsed.offset) + ")");
   if (!doc.IsObject()) throw fail("the settings must be one JSON object");
 
   BuildSettings out;
@@ -259,7 +293,9 @@ std::string BuildSettings::describe() const {
          " mediationPlacements=" + list(mediationPlacements) + " secondAdNetworkKey=" + masked +
          " playServicesAvailable=" + (playServicesAvailable ? "true" : "false") +
          " activityClasses=" + list(activityClasses) +
-         " socialEndpoint=" + (socialEndpoint.empty() ? "(none)" : socialEndpoint);
+         " socialEndpoint=" + (socialEndpoint.empty() ? "(none)" : socialEndpoint) +
+         (socialPictureEndpoint.empty() ? "" : " socialPictureEndpoint=" + socialPictureEndpoint) +
+         " adNetwork=" + (adNetwork ? "simulated" : "(none)");
 }
 
 const BuildSettings& BuildSettings::current() {
