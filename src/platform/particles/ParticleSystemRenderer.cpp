@@ -32,6 +32,13 @@ Ref<Shader> particleShader(const char* name, int32_t dstBlend) {
                      {}, 3000);
 }
 
+// Registered at start-up so that material files may name them before any particle is drawn.
+[[maybe_unused]] const bool particleShadersRegistered = [] {
+  particleShader("Particles/Alpha Blended", 10);
+  particleShader("Particles/Additive", 1);
+  return true;
+}();
+
 Ref<Material>& sharedDefault(Ref<Material>& slot, const char* shader, const char* name,
                              int32_t dstBlend) {
   if (!alive(slot)) {

@@ -8,7 +8,10 @@
 // The mesh is rebuilt when asked for after the particles or the frame changed, into storage kept
 // between frames, so a steady system allocates nothing once its storage is large enough. Without
 // a material of its own the renderer draws with the shared default particle material
-// ("Particles/Alpha Blended"), set when it is created.
+// ("Particles/Alpha Blended"), set when it is created. The engine's particle shaders
+// "Particles/Alpha Blended" (source alpha, one minus source alpha) and "Particles/Additive"
+// (source alpha, one) with "_MainTex" and "_TintColor" are registered at start-up unless the
+// drawing registered them first.
 #include <cstdint>
 #include <vector>
 
