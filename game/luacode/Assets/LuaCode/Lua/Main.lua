@@ -33,6 +33,7 @@ function Main:init()
   -- Open the first level and size its board.
   local code = Host.BootBehaviour.instance:GetAssetBundle("luacode")
   code:LoadScene("Assets/Levels/Level1.json")
+  code:LoadScene("Assets/Levels/Effects.json")
   local Spinora = Host.Spinora
   Spinora.SymbolObjectPool.CreateStartupPools()
   local board = Spinora.SlotsGame.instance
