@@ -35,6 +35,7 @@ function Main:init()
   local code = Host.BootBehaviour.instance:GetAssetBundle("luacode")
   code:LoadScene("Assets/Levels/Level1.json")
   Celebration.open(code)
+  code:LoadScene("Assets/Levels/Effects.json")
   local Spinora = Host.Spinora
   Spinora.SymbolObjectPool.CreateStartupPools()
   local board = Spinora.SlotsGame.instance
