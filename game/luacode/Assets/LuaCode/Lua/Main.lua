@@ -2,7 +2,7 @@
 local Engine = Host.Engine
 local json = require "rapidjson"
 
-require "Lua.Handlers"
+local Handlers = require "Lua.Handlers"
 
 -- The board binds this table when the level creates it.
 SlotsGameLua = {}
@@ -34,6 +34,7 @@ function Main:init()
   Engine.Log.Info("Main.init: " .. describeBoard(board))
   Engine.Log.Info(string.format("Main.init: %d symbols, %d lines, pool size of %s is %d",
     board.Symbols.Count, board.Lines.Count, board.Symbols[0].m_strPrefabName, board.Symbols[0].m_nPoorSize))
+  Handlers.start()
 end
 
 function Main:onApplicationPause(paused)
