@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Simulate.h"
 #include "platform/lua/ScriptEnvironment.h"
 #include "platform/lua/json/LuaJson.h"
 
@@ -36,6 +37,7 @@ int execFile(const ExecOptions& o) {
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
     HostRuntime runtime(host);
+    Simulate::setEnabled(true);  // scripts run by exec may drive the app
     Ref<platform::lua::ScriptEnvironment> env = make<platform::lua::ScriptEnvironment>();
     platform::lua::preloadRapidJson(env->env().state());
     try {

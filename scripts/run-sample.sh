@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
-exec build/spinora run --frames "${FRAMES:-120}" "$@"
+exec build/spinora run --frames "${FRAMES:-3000}" "$@"

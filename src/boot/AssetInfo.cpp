@@ -6,6 +6,7 @@ using namespace platform::engine;
 
 const ClassDesc& AssetInfo::staticClass() {
   static const ClassDesc d = ClassBuilder<AssetInfo>("AssetInfo", ClassRole::Record)
+                                 .describe("A downloadable bundle by name, address and version.")
                                  .constructor<>()
                                  .field<&AssetInfo::key>("key", kStored)
                                  .field<&AssetInfo::url>("url", kStored)
@@ -17,6 +18,7 @@ SPINORA_REGISTER_CLASS(AssetInfo);
 
 const ClassDesc& AssetsConfig::staticClass() {
   static const ClassDesc d = ClassBuilder<AssetsConfig>("AssetsConfig", ClassRole::Record)
+                                 .describe("A list of downloadable bundles.")
                                  .constructor<>()
                                  .field<&AssetsConfig::assets>("assets", kStored)
                                  .build();

@@ -142,6 +142,9 @@ const ClassDesc& BootBehaviour::staticClass() {
   using B = BootBehaviour;
   static const ClassDesc d =
       ClassBuilder<B>("BootBehaviour")
+          .describe(
+              "The boot component: starts the script environment, runs the boot script and the "
+              "main module.")
           .base<Component>()
           .staticField<&B::instance>("instance")
           .staticField<&B::luaEnv>("luaEnv")

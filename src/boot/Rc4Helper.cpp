@@ -208,6 +208,7 @@ const platform::engine::ClassDesc& Rc4Helper::staticClass() {
   using platform::engine::ClassRole;
   static const platform::engine::ClassDesc d =
       ClassBuilder<Rc4Helper>("Rc4Helper", ClassRole::Static)
+          .describe("Enciphers and deciphers script text with the script key.")
           .constructor<>()
           .staticMethod<&Rc4Helper::hexStringToBytes>("hexStringToBytes")
           .staticMethod<&Rc4Helper::bytesToHexString>("bytesToHexString")

@@ -33,6 +33,7 @@ Color Line::HexToColor(const std::string& hex) const {
 
 const ClassDesc& Line::staticClass() {
   static const ClassDesc d = ClassBuilder<Line>("Spinora.Line", ClassRole::Record)
+                                 .describe("A pay line: a slot per reel and a colour.")
                                  .constructor<int32_t, const std::string&>()
                                  .method<&Line::HexToColor>("HexToColor")
                                  .field<&Line::Slots>("Slots", kStored)

@@ -75,6 +75,7 @@ const ClassDesc& SlotsGame::staticClass() {
   using S = SlotsGame;
   static const ClassDesc d =
       ClassBuilder<S>("Spinora.SlotsGame")
+          .describe("The reel board: reels, rows, symbols, pay lines and their layout.")
           .base<Component>()
           .staticField<&S::instance>("instance")
           .field<&S::m_enumLevelType>("m_enumLevelType", kStored)

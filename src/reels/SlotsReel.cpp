@@ -40,6 +40,7 @@ void SlotsReel::Init(const Ref<SlotsGame>& slotsGame, int32_t x) {
 
 const ClassDesc& SlotsReel::staticClass() {
   static const ClassDesc d = ClassBuilder<SlotsReel>("Spinora.SlotsReel")
+                                 .describe("One reel of the board with its symbol slots.")
                                  .base<Component>()
                                  .method<&SlotsReel::Init>("Init")
                                  .field<&SlotsReel::m_tr>("m_tr", kStored)

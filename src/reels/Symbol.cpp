@@ -75,6 +75,8 @@ void Symbol::SetPrefab(const Ref<SceneObject>& go) {
 const ClassDesc& Symbol::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Symbol>("Spinora.Symbol", ClassRole::Record)
+          .describe(
+              "The definition of a reel symbol: template, kind, size, frequencies and rewards.")
           .constructor<const std::string&, SymbolType, int32_t, const std::string&>()
           .constructor<const std::string&, SymbolType, const std::string&, const std::string&>()
           .method<&Symbol::SetPrefab>("SetPrefab")

@@ -149,6 +149,7 @@ void unspawn(const Ref<SceneObject>& obj) {
 const ClassDesc& SymbolObjectPool::staticClass() {
   static const ClassDesc d =
       ClassBuilder<SymbolObjectPool>("Spinora.SymbolObjectPool")
+          .describe("Keeps idle instances of symbol templates so that rebuilt reels reuse them.")
           .base<Component>()
           .staticProperty<&poolInstance, nullptr>("instance")
           .staticMethod<&SymbolObjectPool::AddPoolItem>("AddPoolItem")
@@ -164,11 +165,13 @@ const ClassDesc& SymbolObjectPool::staticClass() {
 SPINORA_REGISTER_CLASS(SymbolObjectPool);
 
 const ClassDesc& PoolItem::staticClass() {
-  static const ClassDesc d = ClassBuilder<PoolItem>("Spinora.PoolItem", ClassRole::Record)
-                                 .constructor<Ref<SceneObject>, int32_t>()
-                                 .field<&PoolItem::prefab>("prefab", kStored)
-                                 .field<&PoolItem::size>("size", kStored)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<PoolItem>("Spinora.PoolItem", ClassRole::Record)
+          .describe("One pool definition: a template and the number of instances made in advance.")
+          .constructor<Ref<SceneObject>, int32_t>()
+          .field<&PoolItem::prefab>("prefab", kStored)
+          .field<&PoolItem::size>("size", kStored)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(PoolItem);

@@ -8,6 +8,7 @@ using namespace platform::engine;
 
 const ClassDesc& WinItem::staticClass() {
   static const ClassDesc d = ClassBuilder<WinItem>("Spinora.WinItem", ClassRole::Record)
+                                 .describe("A win on a pay line.")
                                  .constructor<int32_t, int32_t, int32_t, float, bool, int32_t>()
                                  .field<&WinItem::m_nLineID>("m_nLineID", kStored)
                                  .field<&WinItem::SymbolIdx>("SymbolIdx", kStored)
@@ -23,6 +24,7 @@ SPINORA_REGISTER_CLASS(WinItem);
 const ClassDesc& WinItemNoPayLine::staticClass() {
   static const ClassDesc d =
       ClassBuilder<WinItemNoPayLine>("Spinora.WinItemNoPayLine", ClassRole::Record)
+          .describe("A win without a pay line.")
           .constructor<int32_t, int32_t, int32_t, float>()
           .field<&WinItemNoPayLine::nSymbolIdx>("nSymbolIdx", kStored)
           .field<&WinItemNoPayLine::nMatches>("nMatches", kStored)
@@ -35,6 +37,7 @@ SPINORA_REGISTER_CLASS(WinItemNoPayLine);
 
 const ClassDesc& TestWinItem::staticClass() {
   static const ClassDesc d = ClassBuilder<TestWinItem>("Spinora.TestWinItem", ClassRole::Record)
+                                 .describe("A test win on a pay line.")
                                  .constructor<int32_t>()
                                  .field<&TestWinItem::ID>("ID", kStored)
                                  .field<&TestWinItem::Hit>("Hit", kStored)
@@ -48,6 +51,7 @@ SPINORA_REGISTER_CLASS(TestWinItem);
 const ClassDesc& TestWinItemNoPayLine::staticClass() {
   static const ClassDesc d =
       ClassBuilder<TestWinItemNoPayLine>("Spinora.TestWinItemNoPayLine", ClassRole::Record)
+          .describe("A test win without a pay line.")
           .constructor<int32_t>()
           .field<&TestWinItemNoPayLine::nSymbolIdx>("nSymbolIdx", kStored)
           .field<&TestWinItemNoPayLine::nHit>("nHit", kStored)

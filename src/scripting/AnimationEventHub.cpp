@@ -31,6 +31,8 @@ const platform::engine::ClassDesc& AnimationEventHub::staticClass() {
   using namespace platform::engine;
   static const ClassDesc d =
       ClassBuilder<AnimationEventHub>("AnimationEventHub")
+          .describe(
+              "Forwards animation events of its object to the script table \"AnimationEventHub\".")
           .base<Component>()
           .method<&AnimationEventHub::AnimationEventFunc>("AnimationEventFunc")
           .build();

@@ -28,7 +28,8 @@ void ApplicationBehaviour::onApplicationPause(bool paused) {
 
 const platform::engine::ClassDesc& ApplicationBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
-      describe(platform::engine::ClassBuilder<ApplicationBehaviour>("GameLua.ApplicationBehaviour"))
+      describe(platform::engine::ClassBuilder<ApplicationBehaviour>("GameLua.ApplicationBehaviour")
+                   .describe("Forwards pause and focus of the app to a script table."))
           .build();
   return d;
 }

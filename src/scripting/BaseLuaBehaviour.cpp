@@ -42,7 +42,9 @@ void BaseLuaBehaviour::onDestroy() {
 
 const platform::engine::ClassDesc& BaseLuaBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
-      describe(platform::engine::ClassBuilder<BaseLuaBehaviour>("GameLua.BaseLuaBehaviour"))
+      describe(platform::engine::ClassBuilder<BaseLuaBehaviour>("GameLua.BaseLuaBehaviour")
+                   .describe("Forwards creation, enabling, disabling and destruction of its object "
+                             "to a script table."))
           .build();
   return d;
 }

@@ -24,7 +24,8 @@ void BaseUpdateLuaBehaviour::update() {
 const platform::engine::ClassDesc& BaseUpdateLuaBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
       describe(
-          platform::engine::ClassBuilder<BaseUpdateLuaBehaviour>("GameLua.BaseUpdateLuaBehaviour"))
+          platform::engine::ClassBuilder<BaseUpdateLuaBehaviour>("GameLua.BaseUpdateLuaBehaviour")
+              .describe("Forwards frame ticks of its object to a script table."))
           .build();
   return d;
 }

@@ -4,7 +4,10 @@
 
 const platform::engine::ClassDesc& CameraAspect::staticClass() {
   using namespace platform::engine;
-  static const ClassDesc d = ClassBuilder<CameraAspect>("CameraAspect").base<Component>().build();
+  static const ClassDesc d = ClassBuilder<CameraAspect>("CameraAspect")
+                                 .describe("Does nothing; kept for authored scenes.")
+                                 .base<Component>()
+                                 .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(CameraAspect);

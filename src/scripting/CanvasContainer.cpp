@@ -9,8 +9,10 @@ void CanvasContainer::awake() {
 
 const platform::engine::ClassDesc& CanvasContainer::staticClass() {
   using namespace platform::engine;
-  static const ClassDesc d =
-      ClassBuilder<CanvasContainer>("CanvasContainer").base<Component>().build();
+  static const ClassDesc d = ClassBuilder<CanvasContainer>("CanvasContainer")
+                                 .describe("Gives its canvas the main camera when created.")
+                                 .base<Component>()
+                                 .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(CanvasContainer);

@@ -39,7 +39,8 @@ void CollisionBehaviour::onCollisionExit(const Collision& collision) {
 
 const platform::engine::ClassDesc& CollisionBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
-      describe(platform::engine::ClassBuilder<CollisionBehaviour>("GameLua.CollisionBehaviour"))
+      describe(platform::engine::ClassBuilder<CollisionBehaviour>("GameLua.CollisionBehaviour")
+                   .describe("Forwards contacts of its object to a script table."))
           .build();
   return d;
 }

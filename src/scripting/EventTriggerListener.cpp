@@ -23,17 +23,19 @@ void EventTriggerListener::call(const ObjectCallback& callback) const {
 const platform::engine::ClassDesc& EventTriggerListener::staticClass() {
   using namespace platform::engine;
   using L = EventTriggerListener;
-  static const ClassDesc d = ClassBuilder<L>("EventTriggerListener")
-                                 .base<Component>()
-                                 .field<&L::onClick>("onClick")
-                                 .field<&L::onDown>("onDown")
-                                 .field<&L::onEnter>("onEnter")
-                                 .field<&L::onExit>("onExit")
-                                 .field<&L::onUp>("onUp")
-                                 .field<&L::onSelect>("onSelect")
-                                 .field<&L::onUpdateSelect>("onUpdateSelect")
-                                 .staticMethod<&L::Get>("Get")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<L>("EventTriggerListener")
+          .describe("Calls script callbacks on pointer events of its UI object.")
+          .base<Component>()
+          .field<&L::onClick>("onClick")
+          .field<&L::onDown>("onDown")
+          .field<&L::onEnter>("onEnter")
+          .field<&L::onExit>("onExit")
+          .field<&L::onUp>("onUp")
+          .field<&L::onSelect>("onSelect")
+          .field<&L::onUpdateSelect>("onUpdateSelect")
+          .staticMethod<&L::Get>("Get")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(EventTriggerListener);

@@ -32,6 +32,7 @@ const ClassDesc& LuaHelper::staticClass() {
   static const TypeDesc value = namedOnly("value of the map");
   static const ClassDesc d =
       ClassBuilder<LuaHelper>("LuaHelper", ClassRole::Static)
+          .describe("Helpers for scripts working on host maps.")
           .rawMethod("SetItemForDict", true, {&typeOf<MapRef>(), &key, &value}, nullptr,
                      &LuaHelper::SetItemForDict)
           .build();

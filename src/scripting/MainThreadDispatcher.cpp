@@ -58,10 +58,12 @@ void MainThreadDispatcher::update() {
 
 const platform::engine::ClassDesc& MainThreadDispatcher::staticClass() {
   using namespace platform::engine;
-  static const ClassDesc d = ClassBuilder<MainThreadDispatcher>("MainThreadDispatcher")
-                                 .base<Component>()
-                                 .staticField<&MainThreadDispatcher::instance>("instance")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<MainThreadDispatcher>("MainThreadDispatcher")
+          .describe("Runs actions queued from any thread on the main thread, in the next frame.")
+          .base<Component>()
+          .staticField<&MainThreadDispatcher::instance>("instance")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(MainThreadDispatcher);

@@ -52,7 +52,9 @@ void MouseBehaviour::onMouseUpAsButton() {
 
 const platform::engine::ClassDesc& MouseBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
-      describe(platform::engine::ClassBuilder<MouseBehaviour>("GameLua.MouseBehaviour")).build();
+      describe(platform::engine::ClassBuilder<MouseBehaviour>("GameLua.MouseBehaviour")
+                   .describe("Forwards pointer events on its object's collider to a script table."))
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(MouseBehaviour);

@@ -29,8 +29,9 @@ void OtherUpdateLuaBehaviour::lateUpdate() {
 
 const platform::engine::ClassDesc& OtherUpdateLuaBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
-      describe(platform::engine::ClassBuilder<OtherUpdateLuaBehaviour>(
-                   "GameLua.OtherUpdateLuaBehaviour"))
+      describe(
+          platform::engine::ClassBuilder<OtherUpdateLuaBehaviour>("GameLua.OtherUpdateLuaBehaviour")
+              .describe("Forwards frame, fixed and late ticks of its object to a script table."))
           .build();
   return d;
 }

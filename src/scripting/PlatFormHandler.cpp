@@ -44,6 +44,7 @@ void PlatFormHandler::RateApp() {
 const platform::engine::ClassDesc& PlatFormHandler::staticClass() {
   using namespace platform::engine;
   static const ClassDesc d = ClassBuilder<PlatFormHandler>("PlatFormHandler")
+                                 .describe("Opens the store page for rating the app.")
                                  .base<Component>()
                                  .staticField<&PlatFormHandler::instance>("instance")
                                  .method<&PlatFormHandler::RateApp>("RateApp")

@@ -12,6 +12,7 @@ void ResourcesManager::awake() {
 const platform::engine::ClassDesc& ResourcesManager::staticClass() {
   using namespace platform::engine;
   static const ClassDesc d = ClassBuilder<ResourcesManager>("ResourcesManager")
+                                 .describe("A scene-authored list of sprites for the scripts.")
                                  .base<Component>()
                                  .staticField<&ResourcesManager::instance>("instance")
                                  .field<&ResourcesManager::vipSprites>("vipSprites", kStored)

@@ -10,7 +10,10 @@ void SetCameraForCanvas::start() {
 const platform::engine::ClassDesc& SetCameraForCanvas::staticClass() {
   using namespace platform::engine;
   static const ClassDesc d =
-      ClassBuilder<SetCameraForCanvas>("SetCameraForCanvas").base<Component>().build();
+      ClassBuilder<SetCameraForCanvas>("SetCameraForCanvas")
+          .describe("Gives its canvas the main camera before its first frame.")
+          .base<Component>()
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(SetCameraForCanvas);

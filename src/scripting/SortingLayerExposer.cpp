@@ -30,6 +30,7 @@ const platform::engine::ClassDesc& SortingLayerExposer::staticClass() {
   using namespace platform::engine;
   static const ClassDesc d =
       ClassBuilder<SortingLayerExposer>("SortingLayerExposer")
+          .describe("Gives its object's renderer a sorting layer and order.")
           .base<Component>()
           .field<&SortingLayerExposer::SortingLayerName>("SortingLayerName", kStored)
           .field<&SortingLayerExposer::SortingOrder>("SortingOrder", kStored)

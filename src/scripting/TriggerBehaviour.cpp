@@ -38,7 +38,8 @@ void TriggerBehaviour::onTriggerExit(Collider& other) {
 
 const platform::engine::ClassDesc& TriggerBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
-      describe(platform::engine::ClassBuilder<TriggerBehaviour>("GameLua.TriggerBehaviour"))
+      describe(platform::engine::ClassBuilder<TriggerBehaviour>("GameLua.TriggerBehaviour")
+                   .describe("Forwards trigger events of its object to a script table."))
           .build();
   return d;
 }

@@ -1,41 +1,17 @@
 // The spinora command run as a process, as script authors use it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "app/CommandRun.h"
 #include "platform/settings/TempDir.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;  // standard output and standard error
-};
-
-// Runs the command line with the shell (arguments are test-controlled paths).
-Result run(const std::string& args) {
-  const std::string cmd = std::string(SPINORA_BINARY) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-void write(const std::filesystem::path& p, const std::string& text) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
+using command_test::Result;
+using command_test::run;
+using command_test::write;
 
 TEST(Command, ExecRunsAFilePrintsAndQuitsWithItsCode) {
   settings_test::TempDir dir;

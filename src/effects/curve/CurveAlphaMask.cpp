@@ -59,6 +59,9 @@ void CurveAlphaMask::lateUpdate() {
 
 const ClassDesc& CurveAlphaMask::staticClass() {
   static const ClassDesc d = ClassBuilder<CurveAlphaMask>("CurveAlphaMask")
+                                 .describe(
+                                     "A curve mask root: pushes its mask area to the curved "
+                                     "children below it each late tick.")
                                  .base<Component>()
                                  .field<&CurveAlphaMask::showMask>("showMask", kStored)
                                  .method<&CurveAlphaMask::AddCurveChild>("AddCurveChild")

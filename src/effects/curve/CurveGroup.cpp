@@ -19,11 +19,14 @@ CurveGroup* CurveGroup::nearest(const SceneObject& obj) {
 }
 
 const ClassDesc& CurveGroup::staticClass() {
-  static const ClassDesc d = ClassBuilder<CurveGroup>("CurveGroup")
-                                 .base<Component>()
-                                 .field<&CurveGroup::m_curveRadius>("m_curveRadius", kStored)
-                                 .field<&CurveGroup::m_areaSize>("m_areaSize", kStored)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<CurveGroup>("CurveGroup")
+          .describe(
+              "Defines the curve (radius and visible area) for every curved display below it.")
+          .base<Component>()
+          .field<&CurveGroup::m_curveRadius>("m_curveRadius", kStored)
+          .field<&CurveGroup::m_areaSize>("m_areaSize", kStored)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(CurveGroup);

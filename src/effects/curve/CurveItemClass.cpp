@@ -9,6 +9,7 @@ using namespace platform::engine;
 const ClassDesc& CurveItem::staticClass() {
   static const ClassDesc d =
       ClassBuilder<CurveItem>("CurveItem")
+          .describe("An image bent along its curve group's drum and clipped to a mask area.")
           .base<Component>()
           .field<&CurveItem::m_material>("m_material", kStored | kHidden)
           .field<&CurveItem::m_color>("m_color", kStored)

@@ -21,6 +21,7 @@ void recycleArray(Vector3Pool& pool, Vector3Pool::ArrayRef array) {
 template <>
 const ClassDesc& Vector3Array::staticClass() {
   static const ClassDesc d = ClassBuilder<Vector3Array>("PooledArray")
+                                 .describe("An array of 3D vectors lent by an ArrayGCPool.")
                                  .noDefault()
                                  .field<&Vector3Array::values>("values")
                                  .property<&Vector3Array::Length, nullptr>("Length")
@@ -31,12 +32,14 @@ SPINORA_REGISTER_CLASS(Vector3Array);
 
 template <>
 const ClassDesc& Vector3Pool::staticClass() {
-  static const ClassDesc d = ClassBuilder<Vector3Pool>("ArrayGCPool")
-                                 .constructor<>()
-                                 .method<&popArray>("Pop")
-                                 .method<&recycleArray>("recycle")
-                                 .method<&Vector3Pool::release>("release")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Vector3Pool>("ArrayGCPool")
+          .describe("A pool of reusable arrays of 3D vectors, keyed by length.")
+          .constructor<>()
+          .method<&popArray>("Pop")
+          .method<&recycleArray>("recycle")
+          .method<&Vector3Pool::release>("release")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Vector3Pool);

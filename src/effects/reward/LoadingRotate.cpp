@@ -15,6 +15,7 @@ void LoadingRotate::update() {
 
 const ClassDesc& LoadingRotate::staticClass() {
   static const ClassDesc d = ClassBuilder<LoadingRotate>("LoadingRotate")
+                                 .describe("Turns its object steadily, as a loading indicator.")
                                  .base<Component>()
                                  .field<&LoadingRotate::speed>("speed", kStored)
                                  .build();

@@ -20,6 +20,7 @@ void rotation::rotate() {
 
 const ClassDesc& rotation::staticClass() {
   static const ClassDesc d = ClassBuilder<rotation>("rotation")
+                                 .describe("Spins its object about the view axis at a set speed.")
                                  .base<Component>()
                                  .field<&rotation::xRotation>("xRotation", kStored)
                                  .field<&rotation::yRotation>("yRotation", kStored)

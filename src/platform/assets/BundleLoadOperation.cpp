@@ -23,6 +23,7 @@ BundleLoadOperation::~BundleLoadOperation() {
 const engine::ClassDesc& BundleLoadOperation::staticClass() {
   static const engine::ClassDesc d =
       engine::ClassBuilder<BundleLoadOperation>("Engine.BundleLoadOperation")
+          .describe("A pending load of a bundle file.")
           .base<engine::AsyncOperation>()
           .property<&BundleLoadOperation::bundle, nullptr>("bundle", engine::kReadOnly)
           .build();

@@ -1,21 +1,48 @@
 #include "platform/assets/BundleScenes.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/assets/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/BundleAssets.h"
+#include "platform/skeleton/SkeletonDataAsset.h"
 
 namespace platform::assets {
 
 using namespace platform::engine;
 
 namespace {
-// Templates loaded from a bundle, kept with it.
+// Templates loaded from a bundle, kept with it. A template is cached only once it has loaded, so
+// `loading` holds the entries being loaded, outermost first: a template that refers to one of them,
+// itself included, closes a cycle.
 struct BundleTemplates {
   std::map<std::string, Ref<Template>, std::less<>> byPath;
+  std::vector<std::string> loading;
+};
+
+// Keeps an entry on the loading list while it loads.
+class LoadingEntry {
+ public:
+  LoadingEntry(BundleTemplates& cache, std::string_view path) : cache_(cache) {
+    auto first = std::find(cache.loading.begin(), cache.loading.end(), path);
+    if (first != cache.loading.end()) {
+      std::string cycle;
+      for (auto it = first; it != cache.loading.end(); ++it) cycle += *it + " -> ";
+      throw SceneFileError("templates refer to each other in a cycle: " + cycle +
+                           std::string(path));
+    }
+    cache.loading.emplace_back(path);
+  }
+  ~LoadingEntry() { cache_.loading.pop_back(); }
+  LoadingEntry(const LoadingEntry&) = delete;
+  LoadingEntry& operator=(const LoadingEntry&) = delete;
+
+ private:
+  BundleTemplates& cache_;
 };
 const int kTemplatesKey = 0;
 
@@ -38,6 +65,8 @@ SceneResolvers resolversFor(Bundle& bundle) {
   Ref<Bundle> keep(&bundle);
   r.asset = [keep](std::string_view path, const ClassDesc& expected) -> Ref<Object> {
     if (Ref<Object> drawn = render::resolveBundleAsset(*keep, path, expected)) return drawn;
+    if (skeleton::isSkeletonPath(path))
+      return skeleton::SkeletonDataAsset::load(*keep, std::string(path));
     const std::string entry = std::string(path) + ".json";
     if (!keep->Contains(entry)) return nullptr;
     Ref<Template> t = loadTemplateFromBundle(*keep, entry);
@@ -57,6 +86,7 @@ std::vector<Ref<SceneObject>> loadSceneFromBundle(Bundle& bundle, std::string_vi
 Ref<Template> loadTemplateFromBundle(Bundle& bundle, std::string_view path) {
   BundleTemplates& cache = templatesOf(bundle);
   if (auto it = cache.byPath.find(path); it != cache.byPath.end()) return it->second;
+  const LoadingEntry loading(cache, path);
   const std::string text = entryText(bundle, path);
   Ref<Template> t = loadTemplateText(text, path, resolversFor(bundle));
   cache.byPath.emplace(std::string(path), t);

@@ -1,9 +1,13 @@
 #include "platform/assets/BundleWriter.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/assets/TempFile.h"
 
@@ -14,6 +18,26 @@ using engine::Bytes;
 namespace {
 // 2000-01-01 00:00 UTC: a fixed time stamp keeps packed bundles byte-for-byte reproducible.
 constexpr time_t kEntryTime = 946684800;
+
+// A bundle's permission bits: 0644 less the process's umask, as for other files a user writes.
+// The umask is read from /proc where it can be, as setting it to read it back races with other
+// threads creating files.
+mode_t bundleFileMode() {
+  mode_t mask = 0;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  bool found = false;
+  while (!found && std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) {
+      mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+      found = true;
+    }
+  if (!found) {
+    mask = ::umask(0);
+    ::umask(mask);
+  }
+  return 0644 & ~mask;
+}
 
 std::runtime_error zipFailure(std::string_view what, zip_error_t* error) {
   return std::runtime_error("Cannot write bundle: " + std::string(what) + ": " +
@@ -94,11 +118,19 @@ Bytes BundleWriter::toBytes() const {
 }
 
 void BundleWriter::writeFile(const std::filesystem::path& path) const {
+  // The rename below replaces whatever has the name: only a regular file may be replaced, never
+  // a device, a link (or what it points to) or a folder.
+  std::error_code ec;
+  const std::filesystem::file_status existing = std::filesystem::symlink_status(path, ec);
+  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing))
+    throw std::runtime_error("Cannot write bundle \"" + path.string() +
+                             "\": it exists and is not a regular file");
   const Bytes bytes = toBytes();
   try {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     TempFile tmp(dir, "." + path.filename().string(), ".tmp");
     tmp.write(bytes.data(), bytes.size());
+    tmp.setMode(bundleFileMode());
     tmp.commit(path);
   } catch (const std::exception& e) {
     throw std::runtime_error("Cannot write bundle \"" + path.string() + "\": " + e.what());

@@ -31,6 +31,8 @@ void CacheLoadOperation::reportProgress(uint64_t received, uint64_t expected) {
 const engine::ClassDesc& CacheLoadOperation::staticClass() {
   static const engine::ClassDesc d =
       engine::ClassBuilder<CacheLoadOperation>("Engine.CacheLoadOperation")
+          .describe(
+              "A pending load of a bundle from the download cache (downloading it when absent).")
           .base<engine::AsyncOperation>()
           .property<&CacheLoadOperation::bundle, nullptr>("bundle", engine::kReadOnly)
           .property<&CacheLoadOperation::error, nullptr>("error", engine::kReadOnly)

@@ -186,6 +186,7 @@ void DownloadCache::load(const std::string& url, int32_t version, CacheLoadOpera
 const engine::ClassDesc& DownloadCache::staticClass() {
   static const engine::ClassDesc d =
       engine::ClassBuilder<DownloadCache>("Engine.Cache", engine::ClassRole::Static)
+          .describe("The download cache of bundles, keyed by address and version.")
           .staticMethod<&DownloadCache::IsCached>("IsCached")
           .staticMethod<&DownloadCache::LoadFromCacheOrDownload>("LoadFromCacheOrDownload")
           .build();

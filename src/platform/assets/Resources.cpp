@@ -27,10 +27,12 @@ Ref<SceneObject> Resources::loadTemplate(std::string_view path) {
 }
 
 const ClassDesc& Resources::staticClass() {
-  static const ClassDesc d = ClassBuilder<Resources>("Engine.Resources", ClassRole::Static)
-                                 .noDefault()
-                                 .staticMethod<&Resources::Load>("Load")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Resources>("Engine.Resources", ClassRole::Static)
+          .describe("Built-in resources of the data folder, loaded by asset path.")
+          .noDefault()
+          .staticMethod<&Resources::Load>("Load")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Resources);

@@ -1,6 +1,7 @@
 #include "platform/assets/TempFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,11 @@ void TempFile::write(const void* data, size_t size) {
     p += n;
     size -= static_cast<size_t>(n);
   }
+}
+
+void TempFile::setMode(unsigned mode) {
+  if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0)
+    throw failure("Cannot set the mode of", path_, errno);
 }
 
 void TempFile::commit(const std::filesystem::path& destination) {

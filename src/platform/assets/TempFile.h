@@ -18,6 +18,8 @@ class TempFile {
 
   // Appends bytes; throws std::runtime_error on a write error.
   void write(const void* data, size_t size);
+  // Sets the file's permission bits (it is created 0600); throws std::runtime_error on failure.
+  void setMode(unsigned mode);
   // Flushes to disk, closes and renames onto `destination` (same folder), replacing any file there.
   void commit(const std::filesystem::path& destination);
 

@@ -10,6 +10,7 @@ struct AppState {
   std::string dataFolder;
   std::string userFolder;
   std::optional<int32_t> quit;
+  bool headless = true;
 };
 AppState& app() {
   static AppState s;
@@ -47,6 +48,13 @@ bool Application::isPlaying() {
   return !e || e->isPlaying();
 }
 
+bool Application::isHeadless() {
+  return app().headless;
+}
+void Application::setHeadless(bool headless) {
+  app().headless = headless;
+}
+
 int Application::targetFrameRate() {
   Engine* e = Engine::current();
   return e ? e->targetFrameRate() : 60;
@@ -67,13 +75,16 @@ void Application::clearQuitRequest() {
 }
 
 const ClassDesc& Application::staticClass() {
-  static const ClassDesc d = ClassBuilder<Application>("Engine.Application", ClassRole::Static)
-                                 .staticProperty<&Application::isPlaying, nullptr>("isPlaying")
-                                 .staticProperty<&dataFolderCopy, nullptr>("dataFolder")
-                                 .staticProperty<&userFolderCopy, nullptr>("userFolder")
-                                 .staticProperty<&frameRate, &setFrameRate>("targetFrameRate")
-                                 .staticMethod<&Application::Quit>("Quit")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Application>("Engine.Application", ClassRole::Static)
+          .describe("The running application: its folders, frame rate and the request to quit.")
+          .staticProperty<&Application::isPlaying, nullptr>("isPlaying")
+          .staticProperty<&Application::isHeadless, nullptr>("isHeadless")
+          .staticProperty<&dataFolderCopy, nullptr>("dataFolder")
+          .staticProperty<&userFolderCopy, nullptr>("userFolder")
+          .staticProperty<&frameRate, &setFrameRate>("targetFrameRate")
+          .staticMethod<&Application::Quit>("Quit")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Application);

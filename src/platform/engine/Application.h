@@ -18,6 +18,9 @@ class Application {
   static void setUserFolder(std::string path);
 
   static bool isPlaying();
+  // True in headless runs (run, exec, test), false while a window shows the game.
+  static bool isHeadless();
+  static void setHeadless(bool headless);
   static int targetFrameRate();
   static void setTargetFrameRate(int fps);
 

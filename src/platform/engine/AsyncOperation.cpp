@@ -6,6 +6,7 @@ namespace platform::engine {
 
 const ClassDesc& AsyncOperation::staticClass() {
   static const ClassDesc d = ClassBuilder<AsyncOperation>("Engine.AsyncOperation")
+                                 .describe("An operation that completes in a later frame.")
                                  .noDefault()
                                  .property<&AsyncOperation::isDone, nullptr>("isDone")
                                  .property<&AsyncOperation::progress, nullptr>("progress")

@@ -190,8 +190,10 @@ struct DropFirst<std::tuple<H, T...>> {
 template <class C>
 class ClassBuilder {
  public:
-  explicit ClassBuilder(std::string fullName, ClassRole role = ClassRole::Object) {
+  explicit ClassBuilder(std::string fullName, ClassRole role = ClassRole::Object,
+                        std::string description = {}) {
     d_.fullName = std::move(fullName);
+    d_.description = std::move(description);
     d_.role = role;
     d_.cppType = &typeid(C);
     if constexpr (std::is_base_of_v<Object, C> && std::is_default_constructible_v<C> &&
@@ -210,6 +212,18 @@ class ClassBuilder {
   }
   ClassBuilder& role(ClassRole r) {
     d_.role = r;
+    return *this;
+  }
+  // The one-line description shown in the script reference.
+  ClassBuilder& describe(std::string text) {
+    d_.description = std::move(text);
+    return *this;
+  }
+  // A component class R that this component needs on its object.
+  template <class R>
+  ClassBuilder& requireComponent() {
+    static_assert(std::is_base_of_v<Component, C> && std::is_base_of_v<Component, R>);
+    d_.requiredComponents.push_back([]() -> const ClassDesc* { return &R::staticClass(); });
     return *this;
   }
   // No default instances (for the scene loader and AddComponent).

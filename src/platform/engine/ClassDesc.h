@@ -103,6 +103,9 @@ struct ClassDesc {
   std::vector<OperationDesc> operations;
   const void* cppType = nullptr;  // identity of the C++ type, for checked downcasts
   uint32_t eventMask = 0;         // components: the per-frame phases the class overrides
+  std::string description;        // one line for the script reference
+  // Components: the classes this one needs on its object; adding it adds the missing ones first.
+  std::vector<const ClassDesc* (*)()> requiredComponents;
 
   bool derivesFrom(const ClassDesc& other) const {
     for (const ClassDesc* c = this; c; c = c->base)

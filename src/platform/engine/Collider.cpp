@@ -131,16 +131,20 @@ bool PolygonCollider2D::overlapPoint(Vector2 xy, float* z) const {
 // ---- descriptions -------------------------------------------------------------------------------
 
 const ClassDesc& Collider::staticClass() {
-  static const ClassDesc d = ClassBuilder<Collider>("Engine.Collider", ClassRole::Component)
-                                 .base<Component>()
-                                 .field<&Collider::isTrigger>("isTrigger", kStored)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Collider>("Engine.Collider", ClassRole::Component)
+          .describe(
+              "Base of the 3D colliders: the shape that contact, trigger and pointer events use.")
+          .base<Component>()
+          .field<&Collider::isTrigger>("isTrigger", kStored)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Collider);
 
 const ClassDesc& BoxCollider::staticClass() {
   static const ClassDesc d = ClassBuilder<BoxCollider>("Engine.BoxCollider")
+                                 .describe("A 3D box collider.")
                                  .base<Collider>()
                                  .field<&BoxCollider::center>("center", kStored)
                                  .field<&BoxCollider::size>("size", kStored)
@@ -151,6 +155,7 @@ SPINORA_REGISTER_CLASS(BoxCollider);
 
 const ClassDesc& SphereCollider::staticClass() {
   static const ClassDesc d = ClassBuilder<SphereCollider>("Engine.SphereCollider")
+                                 .describe("A 3D sphere collider.")
                                  .base<Collider>()
                                  .field<&SphereCollider::center>("center", kStored)
                                  .field<&SphereCollider::radius>("radius", kStored)
@@ -161,6 +166,7 @@ SPINORA_REGISTER_CLASS(SphereCollider);
 
 const ClassDesc& Collider2D::staticClass() {
   static const ClassDesc d = ClassBuilder<Collider2D>("Engine.Collider2D", ClassRole::Component)
+                                 .describe("Base of the 2D colliders.")
                                  .base<Component>()
                                  .field<&Collider2D::offset>("offset", kStored)
                                  .build();
@@ -170,6 +176,7 @@ SPINORA_REGISTER_CLASS(Collider2D);
 
 const ClassDesc& BoxCollider2D::staticClass() {
   static const ClassDesc d = ClassBuilder<BoxCollider2D>("Engine.BoxCollider2D")
+                                 .describe("A 2D box collider.")
                                  .base<Collider2D>()
                                  .field<&BoxCollider2D::size>("size", kStored)
                                  .build();
@@ -179,6 +186,7 @@ SPINORA_REGISTER_CLASS(BoxCollider2D);
 
 const ClassDesc& CircleCollider2D::staticClass() {
   static const ClassDesc d = ClassBuilder<CircleCollider2D>("Engine.CircleCollider2D")
+                                 .describe("A 2D circle collider.")
                                  .base<Collider2D>()
                                  .field<&CircleCollider2D::radius>("radius", kStored)
                                  .build();
@@ -188,6 +196,7 @@ SPINORA_REGISTER_CLASS(CircleCollider2D);
 
 const ClassDesc& PolygonCollider2D::staticClass() {
   static const ClassDesc d = ClassBuilder<PolygonCollider2D>("Engine.PolygonCollider2D")
+                                 .describe("A 2D polygon collider made of paths of points.")
                                  .base<Collider2D>()
                                  .field<&PolygonCollider2D::points>("points", kStored)
                                  .build();

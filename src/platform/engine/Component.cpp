@@ -75,6 +75,7 @@ std::string Component::describe() const {
 const ClassDesc& Component::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Component>("Engine.Component", ClassRole::Component)
+          .describe("Base of every component: a piece of behaviour on a scene object.")
           .noDefault()
           .property<&sceneObjectOf, nullptr>("sceneObject")
           .property<&transformOf, nullptr>("transform")

@@ -472,6 +472,7 @@ void Engine::tick() {
 }
 
 void Engine::tick(float dt) {
+  runStage(Stage::Input);
   if (paused_) return;
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;

@@ -2,6 +2,8 @@
 // The engine: scenes, the component lifecycle and the frame loop.
 //
 // One frame tick, in this order:
+//   0. the input stage: input and app events posted since the last tick (this runs while paused
+//      too, so that a posted resume can end a pause);
 //   1. before-first-frame steps of components added or enabled since the last tick;
 //   2. fixed steps due by the accumulated time, each followed by the physics stage (contacts and
 //      triggers of that step);
@@ -32,7 +34,7 @@
 namespace platform::engine {
 
 // Subsystems that run at fixed points of the frame tick.
-enum class Stage { Physics, Pointer, Tweens, Animation, Draw, Count };
+enum class Stage { Input, Physics, Pointer, Tweens, Animation, Draw, Count };
 
 class Engine {
  public:

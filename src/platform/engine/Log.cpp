@@ -138,11 +138,13 @@ void error(std::string_view t) {
 }  // namespace
 
 const ClassDesc& LogClass::staticClass() {
-  static const ClassDesc d = ClassBuilder<LogClass>("Engine.Log", ClassRole::Static)
-                                 .staticMethod<&info>("Info")
-                                 .staticMethod<&warning>("Warning")
-                                 .staticMethod<&error>("Error")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<LogClass>("Engine.Log", ClassRole::Static)
+          .describe("The engine's log of information, warning and error lines.")
+          .staticMethod<&info>("Info")
+          .staticMethod<&warning>("Warning")
+          .staticMethod<&error>("Error")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(LogClass);

@@ -221,6 +221,7 @@ PointerHit Physics::raycastZ(Vector2 xy) const {
 
 const ClassDesc& Collision::staticClass() {
   static const ClassDesc d = ClassBuilder<Collision>("Engine.Collision")
+                                 .describe("The record of a contact between two colliders.")
                                  .noDefault()
                                  .field<&Collision::collider>("collider", kReadOnly)
                                  .field<&Collision::sceneObject>("sceneObject", kReadOnly)

@@ -1,8 +1,5 @@
 #include "platform/engine/Pointer.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/SceneObject.h"
@@ -94,60 +91,5 @@ void Pointer::run() {
     send(hit.get(), &Component::onMouseOver, "onMouseOver");
   }
 }
-
-// ---- Input
-// ----------------------------------------------------------------------------------------
-
-namespace {
-const PointerFrame* currentFrame() {
-  Pointer* p = Pointer::find();
-  return p ? &p->frame() : nullptr;
-}
-
-bool isPointerButton(const char* op, int32_t button) {
-  if (button < 0 || button > 6)
-    throw std::invalid_argument(std::string("Input.") + op + ": no mouse button " +
-                                std::to_string(button));
-  return button == 0;
-}
-}  // namespace
-
-void Input::setPointer(Vector2 screenPos, bool pressed) {
-  Engine* e = Engine::current();
-  if (!e) throw std::logic_error("Input.setPointer: no engine is running");
-  Pointer::of(*e).setPointer(screenPos, pressed);
-}
-
-Vector3 Input::mousePosition() {
-  const PointerFrame* f = currentFrame();
-  return f ? Vector3(f->position, 0) : Vector3(0, 0, 0);
-}
-
-bool Input::GetMouseButton(int32_t button) {
-  const PointerFrame* f = isPointerButton("GetMouseButton", button) ? currentFrame() : nullptr;
-  return f && f->held;
-}
-
-bool Input::GetMouseButtonDown(int32_t button) {
-  const PointerFrame* f = isPointerButton("GetMouseButtonDown", button) ? currentFrame() : nullptr;
-  return f && f->wentDown;
-}
-
-bool Input::GetMouseButtonUp(int32_t button) {
-  const PointerFrame* f = isPointerButton("GetMouseButtonUp", button) ? currentFrame() : nullptr;
-  return f && f->wentUp;
-}
-
-const ClassDesc& Input::staticClass() {
-  static const ClassDesc d = ClassBuilder<Input>("Engine.Input", ClassRole::Static)
-                                 .noDefault()
-                                 .staticProperty<&Input::mousePosition, nullptr>("mousePosition")
-                                 .staticMethod<&Input::GetMouseButton>("GetMouseButton")
-                                 .staticMethod<&Input::GetMouseButtonDown>("GetMouseButtonDown")
-                                 .staticMethod<&Input::GetMouseButtonUp>("GetMouseButtonUp")
-                                 .build();
-  return d;
-}
-SPINORA_REGISTER_CLASS(Input);
 
 }  // namespace platform::engine

@@ -2,10 +2,10 @@
 // The pointer (one mouse button or one touch) and the mouse events of colliders.
 //
 // The host injects the pointer's screen position and button state with Input::setPointer (the
-// window, or a test). The state a frame sees is taken once per frame, when first read: position,
-// held, and whether the button went down or up since the frame before (a press and release
-// between two frames gives both, in the order they happened). Before the first injection there is
-// no pointer and nothing is under it.
+// window, Simulate or a test; see Input.h). The state a frame sees is taken once per frame, when
+// first read: position, held, and whether the button went down or up since the frame before (a
+// press and release between two frames gives both, in the order they happened). Before the first
+// injection there is no pointer and nothing is under it.
 //
 // At the pointer stage of every frame the front-most collider (3D or 2D) under the pointer is
 // found (Physics::raycastZ on the screen position mapped to the world), and the mouse events go to
@@ -29,6 +29,7 @@
 #include "platform/engine/ClassDesc.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/EventReceivers.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 
 namespace platform::engine {
@@ -50,6 +51,9 @@ class Pointer : public EngineSystem<Pointer> {
   ~Pointer();
 
   void setPointer(Vector2 screenPos, bool pressed);
+  // What was injected last (the next frame's position and button).
+  Vector2 injectedPosition() const { return position_; }
+  bool injectedHeld() const { return held_; }
   // Null restores the identity mapping.
   void setScreenToWorld(ScreenToWorld fn);
   Vector2 screenToWorld(Vector2 screen) const;
@@ -85,21 +89,6 @@ class Pointer : public EngineSystem<Pointer> {
   ScreenToWorld screenToWorld_;
   Ref<SceneObject> hovered_, pressed_;
   EventReceivers receivers_;
-};
-
-// The pointer as scripts read it ("Engine.Input"): class-wide and read-only.
-class Input {
-  SPINORA_STATIC_CLASS(Input)
- public:
-  // Injects the pointer of the running engine (the window or a test calls it).
-  static void setPointer(Vector2 screenPos, bool pressed);
-
-  // The screen position of this frame (z is 0).
-  static Vector3 mousePosition();
-  // Button 0 is the pointer; buttons 1 to 6 exist but are never pressed; others are an error.
-  static bool GetMouseButton(int32_t button);
-  static bool GetMouseButtonDown(int32_t button);
-  static bool GetMouseButtonUp(int32_t button);
 };
 
 }  // namespace platform::engine

@@ -52,6 +52,7 @@ float value() {
 // picks the integer form for integral numbers.
 const ClassDesc& RandomClass::staticClass() {
   static const ClassDesc d = ClassBuilder<RandomClass>("Engine.Random", ClassRole::Static)
+                                 .describe("The shared random generator, seeded by --seed.")
                                  .staticMethod<&rangeInt>("Range")
                                  .staticMethod<&rangeFloat>("Range")
                                  .staticProperty<&value, nullptr>("value")

@@ -5,8 +5,7 @@
 #include <sstream>
 #include <unordered_set>
 
-#include <rapidjson/error/en.h>
-
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneFileReader.h"
 #include "platform/engine/SceneObject.h"
@@ -33,16 +32,18 @@ class FileBuilder {
  public:
   FileBuilder(std::string_view text, std::string_view file, const SceneResolvers& resolvers)
       : ctx_(file, resolvers) {
-    doc_.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
-    if (doc_.HasParseError()) {
-      const size_t offset = std::min(doc_.GetErrorOffset(), text.size());
+    // Bounded nesting also bounds the object tree (two levels per object), and so the recursion
+    // of buildObject and of the value readers.
+    const JsonParseOutcome parsed =
+        parseBoundedJson<rapidjson::kParseFullPrecisionFlag>(doc_, text.data(), text.size());
+    if (!parsed.ok) {
+      const size_t offset = std::min(parsed.offset, text.size());
       size_t line = 1, lineStart = 0;
       for (size_t i = 0; i < offset; ++i)
         if (text[i] == '\n') ++line, lineStart = i + 1;
       ctx_.fail("", "",
                 "invalid JSON at line " + std::to_string(line) + ", column " +
-                    std::to_string(offset - lineStart + 1) + ": " +
-                    rapidjson::GetParseError_En(doc_.GetParseError()));
+                    std::to_string(offset - lineStart + 1) + ": " + jsonParseErrorText(parsed));
     }
     if (!doc_.IsObject()) ctx_.fail("", "", "expected a JSON object, got " + describe(doc_));
   }

@@ -225,6 +225,7 @@ void destroyNow(const Ref<Object>& o) {
 const ClassDesc& SceneObject::staticClass() {
   static const ClassDesc d =
       ClassBuilder<SceneObject>("Engine.SceneObject", ClassRole::SceneObject)
+          .describe("An object of the scene: a name, an active flag, a transform and components.")
           .noDefault()
           .property<&nameOf, &setNameOf>("name")
           .property<&transformOfObject, nullptr>("transform")

@@ -33,7 +33,10 @@ std::string nameOf(Template& t) {
 
 const ClassDesc& Template::staticClass() {
   static const ClassDesc d =
-      ClassBuilder<Template>("Engine.Template").property<&nameOf, nullptr>("name").build();
+      ClassBuilder<Template>("Engine.Template")
+          .describe("A tree of scene objects outside every scene, to be instantiated.")
+          .property<&nameOf, nullptr>("name")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Template);

@@ -41,6 +41,7 @@ void setTimeScale(float s) {
 const ClassDesc& TimeClass::staticClass() {
   static const ClassDesc d =
       ClassBuilder<TimeClass>("Engine.Time", ClassRole::Static)
+          .describe("Frame time, time since start and the frame count.")
           .staticProperty<&deltaTime, nullptr>("deltaTime")
           .staticProperty<&fixedDeltaTime, &setFixedDeltaTime>("fixedDeltaTime")
           .staticProperty<&timeSinceStart, nullptr>("time")

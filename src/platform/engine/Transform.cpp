@@ -1,7 +1,9 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -23,10 +25,21 @@ void Transform::setLocalEulerAngles(Vector3 degrees) {
   localRotation_ = eulerToQuaternion(degrees);
 }
 
+// Every walk over the parents below is a loop: a chain of parents may be as deep as a script
+// makes it.
+
+namespace {
+glm::mat4 localMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
+  return glm::translate(glm::mat4(1.0f), position) * glm::toMat4(rotation) *
+         glm::scale(glm::mat4(1.0f), scale);
+}
+}  // namespace
+
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  glm::mat4 m = localMatrix(localPosition_, localRotation_, localScale_);
+  for (const Transform* p = parent_; p; p = p->parent_)
+    m = localMatrix(p->localPosition_, p->localRotation_, p->localScale_) * m;
+  return m;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -38,16 +51,33 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 // Identity rotations and unit scales, the common case, skip their arithmetic.
 Vector3 Transform::transformPoint(Vector3 local) const {
   Vector3 p = local;
-  if (localScale_ != Vector3(1, 1, 1)) p *= localScale_;
-  if (localRotation_ != Quaternion(1, 0, 0, 0)) p = localRotation_ * p;
-  p += localPosition_;
-  return parent_ ? parent_->transformPoint(p) : p;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t->localScale_ != Vector3(1, 1, 1)) p *= t->localScale_;
+    if (t->localRotation_ != Quaternion(1, 0, 0, 0)) p = t->localRotation_ * p;
+    p += t->localPosition_;
+  }
+  return p;
 }
 
+// The root's inverse applies first, so the chain is walked up once to list it, then down.
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-  Vector3 p = (parent_ ? parent_->inverseTransformPoint(world) : world) - localPosition_;
-  if (localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(localRotation_) * p;
-  if (localScale_ != Vector3(1, 1, 1)) p /= localScale_;
+  constexpr size_t kInline = 32;
+  std::array<const Transform*, kInline> near{};
+  std::vector<const Transform*> far;
+  size_t depth = 0;
+  for (const Transform* t = this; t; t = t->parent_, ++depth) {
+    if (depth < kInline)
+      near[depth] = t;
+    else
+      far.push_back(t);
+  }
+  Vector3 p = world;
+  for (size_t i = depth; i-- > 0;) {
+    const Transform* t = i < kInline ? near[i] : far[i - kInline];
+    p -= t->localPosition_;
+    if (t->localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(t->localRotation_) * p;
+    if (t->localScale_ != Vector3(1, 1, 1)) p /= t->localScale_;
+  }
   return p;
 }
 
@@ -60,7 +90,9 @@ void Transform::setPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  Quaternion q = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
 }
 
 void Transform::setRotation(Quaternion world) {
@@ -75,7 +107,9 @@ void Transform::setEulerAngles(Vector3 degrees) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  Vector3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = p->localScale_ * s;
+  return s;
 }
 
 std::vector<Ref<SceneObject>>* Transform::siblings() const {
@@ -99,12 +133,52 @@ bool Transform::isChildOf(const Transform* ancestor) const {
   return false;
 }
 
+namespace {
+// Levels from t up to its root, t and the root included.
+int levelsAbove(const Transform& t) {
+  int n = 0;
+  for (const Transform* p = &t; p; p = p->parent()) ++n;
+  return n;
+}
+
+// Levels of the tree below t, t included, or more than `most` when it is deeper than that. A
+// walk with a stack of its own, without recursion.
+int levelsBelow(const Transform& t, int most) {
+  struct Step {
+    const Transform* t;
+    int level;
+  };
+  std::vector<Step> todo{{&t, 1}};
+  int deepest = 0;
+  while (!todo.empty()) {
+    const Step s = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, s.level);
+    if (deepest > most) return deepest;
+    for (const auto& child : s.t->children()) todo.push_back({&child->transform(), s.level + 1});
+  }
+  return deepest;
+}
+}  // namespace
+
+void Transform::checkDepthBelow(const Transform& newParent) const {
+  const int above = levelsAbove(newParent);
+  // Leaves, the common case, need no walk below.
+  const int below = children_.empty() ? 1 : levelsBelow(*this, kMaxDepth - above);
+  if (above + below > kMaxDepth)
+    throw std::invalid_argument("cannot move '" + sceneObject()->name() + "' below '" +
+                                newParent.sceneObject()->name() +
+                                "': the hierarchy would be more than the limit of " +
+                                std::to_string(kMaxDepth) + " levels deep");
+}
+
 void Transform::setParent(Transform* newParent, bool keepWorld) {
   SceneObject* self = sceneObject();
   if (!self || self->destroyed()) throw std::logic_error("SetParent on a destroyed object");
   if (newParent == parent_) return;
   if (newParent && newParent->isChildOf(this))
     throw std::invalid_argument("cannot move '" + self->name() + "' below itself");
+  if (newParent) checkDepthBelow(*newParent);
   if (newParent && (!newParent->sceneObject() || newParent->sceneObject()->destroyed()))
     throw std::invalid_argument("cannot move '" + self->name() + "' below a destroyed object");
   Scene* newScene = newParent ? newParent->sceneObject()->scene() : self->scene();
@@ -252,6 +326,7 @@ void setSiblingIndexOf(Transform& t, int32_t i) {
 const ClassDesc& Transform::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Transform>("Engine.Transform")
+          .describe("Position, rotation, scale and place in the hierarchy of a scene object.")
           .base<Component>()
           .noDefault()
           .property<&Transform::localPosition, &Transform::setLocalPosition>("localPosition")
@@ -283,6 +358,7 @@ SPINORA_REGISTER_CLASS(Transform);
 const ClassDesc& RectTransform::staticClass() {
   static const ClassDesc d =
       ClassBuilder<RectTransform>("Engine.RectTransform")
+          .describe("The transform of a UI object: a rectangle with anchors and pivot.")
           .base<Transform>()
           .noDefault()
           .property<&RectTransform::sizeDelta, &RectTransform::setSizeDelta>("sizeDelta")

@@ -33,6 +33,7 @@ void Graphic::onDisable() {
 
 const ClassDesc& Graphic::staticClass() {
   static const ClassDesc d = ClassBuilder<Graphic>("Engine.Graphic")
+                                 .describe("A UI element that draws and receives pointer events.")
                                  .base<Component>()
                                  .field<&Graphic::raycastTarget>("raycastTarget", kStored)
                                  .build();

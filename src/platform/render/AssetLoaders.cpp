@@ -56,6 +56,7 @@ Ref<Material> scriptLoadMaterial(Ref<Bundle> b, std::string path) {
 
 const ClassDesc& TextureLoader::staticClass() {
   static const ClassDesc d = ClassBuilder<TextureLoader>("Engine.TextureLoader", ClassRole::Static)
+                                 .describe("Loads textures from bundles.")
                                  .staticMethod<&scriptLoadTexture>("Load")
                                  .build();
   return d;
@@ -64,6 +65,7 @@ SPINORA_REGISTER_CLASS(TextureLoader);
 
 const ClassDesc& SpriteAtlas::staticClass() {
   static const ClassDesc d = ClassBuilder<SpriteAtlas>("Engine.SpriteAtlas", ClassRole::Static)
+                                 .describe("Loads sprites from bundles.")
                                  .staticMethod<&scriptLoadSprites>("LoadSprites")
                                  .staticMethod<&scriptGetSprite>("GetSprite")
                                  .staticMethod<&scriptLoadSprite>("LoadSprite")
@@ -75,6 +77,7 @@ SPINORA_REGISTER_CLASS(SpriteAtlas);
 const ClassDesc& MaterialLoader::staticClass() {
   static const ClassDesc d =
       ClassBuilder<MaterialLoader>("Engine.MaterialLoader", ClassRole::Static)
+          .describe("Loads materials from bundles.")
           .staticMethod<&scriptLoadMaterial>("Load")
           .build();
   return d;

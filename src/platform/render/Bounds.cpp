@@ -64,6 +64,7 @@ bool contains(BoundsRecord& b, Vector3 p) {
 // Stored as centre and extents (scene files write {"center": [..], "extents": [..]}).
 const ClassDesc& BoundsRecord::staticClass() {
   static const ClassDesc d = ClassBuilder<BoundsRecord>("Engine.Bounds", ClassRole::Record)
+                                 .describe("An axis-aligned box given by centre and extents.")
                                  .constructor<>()
                                  .constructor<Vector3, Vector3>()
                                  .field<&BoundsRecord::center>("center", kStored)

@@ -117,28 +117,30 @@ engine::Ref<Camera> mainCamera() {
 
 const engine::ClassDesc& Camera::staticClass() {
   using namespace engine;
-  static const ClassDesc d = ClassBuilder<Camera>("Engine.Camera")
-                                 .base<Component>()
-                                 .field<&Camera::orthographic>("orthographic", kStored)
-                                 .field<&Camera::orthographicSize>("orthographicSize", kStored)
-                                 .field<&Camera::fieldOfView>("fieldOfView", kStored)
-                                 .field<&Camera::nearClipPlane>("nearClipPlane", kStored)
-                                 .field<&Camera::farClipPlane>("farClipPlane", kStored)
-                                 .field<&Camera::depth>("depth", kStored)
-                                 .field<&Camera::isMain>("isMain", kStored)
-                                 .field<&Camera::aspect_>("aspect", kStored | kHidden)
-                                 .property<&Camera::aspect, &Camera::setAspect>("aspect")
-                                 .property<&Camera::pixelWidth, nullptr>("pixelWidth")
-                                 .property<&Camera::pixelHeight, nullptr>("pixelHeight")
-                                 .method<&Camera::resetAspect>("ResetAspect")
-                                 .method<&Camera::worldToScreenPoint>("WorldToScreenPoint")
-                                 .method<&Camera::screenToWorldPoint>("ScreenToWorldPoint")
-                                 .method<&Camera::worldToViewportPoint>("WorldToViewportPoint")
-                                 .method<&Camera::viewportToWorldPoint>("ViewportToWorldPoint")
-                                 .method<&Camera::screenToViewportPoint>("ScreenToViewportPoint")
-                                 .method<&Camera::viewportToScreenPoint>("ViewportToScreenPoint")
-                                 .staticProperty<&mainCamera, nullptr>("main")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Camera>("Engine.Camera")
+          .describe("A camera that draws the scene and maps screen points to the world.")
+          .base<Component>()
+          .field<&Camera::orthographic>("orthographic", kStored)
+          .field<&Camera::orthographicSize>("orthographicSize", kStored)
+          .field<&Camera::fieldOfView>("fieldOfView", kStored)
+          .field<&Camera::nearClipPlane>("nearClipPlane", kStored)
+          .field<&Camera::farClipPlane>("farClipPlane", kStored)
+          .field<&Camera::depth>("depth", kStored)
+          .field<&Camera::isMain>("isMain", kStored)
+          .field<&Camera::aspect_>("aspect", kStored | kHidden)
+          .property<&Camera::aspect, &Camera::setAspect>("aspect")
+          .property<&Camera::pixelWidth, nullptr>("pixelWidth")
+          .property<&Camera::pixelHeight, nullptr>("pixelHeight")
+          .method<&Camera::resetAspect>("ResetAspect")
+          .method<&Camera::worldToScreenPoint>("WorldToScreenPoint")
+          .method<&Camera::screenToWorldPoint>("ScreenToWorldPoint")
+          .method<&Camera::worldToViewportPoint>("WorldToViewportPoint")
+          .method<&Camera::viewportToWorldPoint>("ViewportToWorldPoint")
+          .method<&Camera::screenToViewportPoint>("ScreenToViewportPoint")
+          .method<&Camera::viewportToScreenPoint>("ViewportToScreenPoint")
+          .staticProperty<&mainCamera, nullptr>("main")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Camera);

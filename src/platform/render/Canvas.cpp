@@ -25,6 +25,7 @@ const engine::ClassDesc& Canvas::staticClass() {
   using namespace engine;
   static const ClassDesc d =
       ClassBuilder<Canvas>("Engine.Canvas")
+          .describe("The root of a tree of UI elements, drawn on the screen or in the world.")
           .base<Component>()
           .field<&Canvas::worldCamera>("worldCamera", kStored)
           .field<&Canvas::renderMode>("renderMode", kStored)

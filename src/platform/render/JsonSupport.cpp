@@ -1,19 +1,21 @@
 #include "platform/render/JsonSupport.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <stdexcept>
 
+#include "platform/engine/BoundedJson.h"
+
 namespace platform::render::json {
 
 rapidjson::Document parse(std::string_view text) {
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError())
-    throw std::runtime_error("not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) +
-                             ": " + rapidjson::GetParseError_En(doc.GetParseError()));
+  const engine::JsonParseOutcome parsed =
+      engine::parseBoundedJson<0>(doc, text.data(), text.size());
+  if (!parsed.ok)
+    throw std::runtime_error("not valid JSON at offset " + std::to_string(parsed.offset) + ": " +
+                             engine::jsonParseErrorText(parsed));
   return doc;
 }
 

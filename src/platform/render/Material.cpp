@@ -110,6 +110,7 @@ bool hasId(Material& m, int32_t id) {
 const ClassDesc& Material::staticClass() {
   static const ClassDesc d = [] {
     ClassBuilder<Material> b("Engine.Material");
+    b.describe("A shader with its property values and keywords.");
     b.constructor<Ref<Shader>>()
         .constructor<Ref<Material>>()
         .property<&nameOf<Material>, &setNameOf<Material>>("name")

@@ -9,6 +9,7 @@ using namespace engine;
 const ClassDesc& MaterialPropertyBlock::staticClass() {
   static const ClassDesc d = [] {
     ClassBuilder<MaterialPropertyBlock> b("Engine.MaterialPropertyBlock");
+    b.describe("Shader property values that one renderer draws with, on top of its material.");
     b.constructor<>()
         .property<&MaterialPropertyBlock::isEmpty, nullptr>("isEmpty")
         .method<&MaterialPropertyBlock::clear>("Clear")

@@ -16,6 +16,7 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_),
       colors_(other.colors_),
       triangles_(other.triangles_),
+      subMeshes_(other.subMeshes_),
       bounds_(other.bounds_) {}
 
 void Mesh::setVertices(std::vector<Vector3> v) {
@@ -58,6 +59,50 @@ void Mesh::setTriangles(std::vector<int32_t> t) {
                                   " is outside the " + std::to_string(vertices_.size()) +
                                   " vertices");
   triangles_ = std::move(t);
+  subMeshes_.clear();
+  if (!triangles_.empty()) subMeshes_.push_back({0, static_cast<int32_t>(triangles_.size())});
+}
+
+std::span<const int32_t> Mesh::subMeshTriangles(int32_t subMesh) const {
+  if (subMesh < 0 || subMesh >= subMeshCount())
+    throw std::out_of_range("Mesh \"" + name() + "\": no sub-mesh " + std::to_string(subMesh) +
+                            " (it has " + std::to_string(subMeshCount()) + ")");
+  const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
+  return std::span<const int32_t>(triangles_)
+      .subspan(static_cast<size_t>(s.indexStart), static_cast<size_t>(s.indexCount));
+}
+
+void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv,
+                  std::span<const Color> colors, std::span<const int32_t> indices,
+                  std::span<const SubMesh> subMeshes) {
+  const size_t n = vertices.size();
+  if (!uv.empty() && uv.size() != n)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(uv.size()) +
+                                " texture coordinates for " + std::to_string(n) + " vertices");
+  if (!colors.empty() && colors.size() != n)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(colors.size()) +
+                                " colours for " + std::to_string(n) + " vertices");
+  size_t next = 0;
+  for (const SubMesh& s : subMeshes) {
+    if (s.indexStart != static_cast<int32_t>(next) || s.indexCount < 0 || s.indexCount % 3 != 0)
+      throw std::invalid_argument("Mesh \"" + name() +
+                                  "\": sub-mesh ranges must follow each "
+                                  "other from index 0, each a multiple of 3 indices");
+    next += static_cast<size_t>(s.indexCount);
+  }
+  if (next != indices.size())
+    throw std::invalid_argument("Mesh \"" + name() + "\": the sub-meshes cover " +
+                                std::to_string(next) + " of " + std::to_string(indices.size()) +
+                                " indices");
+  for (int32_t i : indices)
+    if (i < 0 || static_cast<size_t>(i) >= n)
+      throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
+                                  " is outside the " + std::to_string(n) + " vertices");
+  vertices_.assign(vertices.begin(), vertices.end());
+  uv_.assign(uv.begin(), uv.end());
+  colors_.assign(colors.begin(), colors.end());
+  triangles_.assign(indices.begin(), indices.end());
+  subMeshes_.assign(subMeshes.begin(), subMeshes.end());
 }
 
 void Mesh::recalculateBounds() {
@@ -78,6 +123,7 @@ void Mesh::clear() {
   uv_.clear();
   colors_.clear();
   triangles_.clear();
+  subMeshes_.clear();
   bounds_ = Bounds{};
 }
 
@@ -106,6 +152,10 @@ std::vector<int32_t> trianglesOf(Mesh& m) {
 void setTrianglesOf(Mesh& m, std::vector<int32_t> v) {
   m.setTriangles(std::move(v));
 }
+std::vector<int32_t> subMeshTrianglesOf(Mesh& m, int32_t subMesh) {
+  std::span<const int32_t> t = m.subMeshTriangles(subMesh);
+  return {t.begin(), t.end()};
+}
 Ref<BoundsRecord> boundsOf(Mesh& m) {
   return toRecord(m.bounds());
 }
@@ -116,18 +166,22 @@ void setBoundsOf(Mesh& m, Ref<BoundsRecord> b) {
 
 // Reading a list gives a copy and assigning one replaces the part, as with engine meshes.
 const ClassDesc& Mesh::staticClass() {
-  static const ClassDesc d = ClassBuilder<Mesh>("Engine.Mesh")
-                                 .constructor<>()
-                                 .property<&nameOf<Mesh>, &setNameOf<Mesh>>("name")
-                                 .property<&verticesOf, &setVerticesOf>("vertices")
-                                 .property<&uvOf, &setUvOf>("uv")
-                                 .property<&colorsOf, &setColorsOf>("colors")
-                                 .property<&trianglesOf, &setTrianglesOf>("triangles")
-                                 .property<&Mesh::vertexCount, nullptr>("vertexCount")
-                                 .property<&boundsOf, &setBoundsOf>("bounds")
-                                 .method<&Mesh::recalculateBounds>("RecalculateBounds")
-                                 .method<&Mesh::clear>("Clear")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Mesh>("Engine.Mesh")
+          .describe("Vertices, texture coordinates, colours and triangles in sub-meshes.")
+          .constructor<>()
+          .property<&nameOf<Mesh>, &setNameOf<Mesh>>("name")
+          .property<&verticesOf, &setVerticesOf>("vertices")
+          .property<&uvOf, &setUvOf>("uv")
+          .property<&colorsOf, &setColorsOf>("colors")
+          .property<&trianglesOf, &setTrianglesOf>("triangles")
+          .property<&Mesh::vertexCount, nullptr>("vertexCount")
+          .property<&Mesh::subMeshCount, nullptr>("subMeshCount")
+          .method<&subMeshTrianglesOf>("GetTriangles")
+          .property<&boundsOf, &setBoundsOf>("bounds")
+          .method<&Mesh::recalculateBounds>("RecalculateBounds")
+          .method<&Mesh::clear>("Clear")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Mesh);

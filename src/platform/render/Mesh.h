@@ -7,7 +7,12 @@
 // mesh as it was: triangles need a multiple of 3 indices, each naming a vertex; texture
 // coordinates and colours are empty or one per vertex; vertices must keep every index of the
 // triangles valid. New vertices of another count drop the texture coordinates and colours.
+//
+// Sub-meshes: the triangles are cut into consecutive ranges, each drawn with the renderer's
+// material of the same index. `triangles` is every index of every sub-mesh in order; a mesh whose
+// triangles were set as one list has one sub-mesh (none while it has no triangles).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/engine/ClassDesc.h"
@@ -20,6 +25,13 @@ namespace platform::render {
 class Mesh : public engine::Object {
   SPINORA_CLASS(Mesh)
  public:
+  // A range of `triangles`: indices [start, start + count).
+  struct SubMesh {
+    int32_t indexStart = 0;
+    int32_t indexCount = 0;
+    friend bool operator==(const SubMesh&, const SubMesh&) = default;
+  };
+
   Mesh() = default;
   // A copy of another mesh's data, named after it.
   explicit Mesh(const Mesh& other);
@@ -33,6 +45,19 @@ class Mesh : public engine::Object {
   const std::vector<int32_t>& triangles() const { return triangles_; }
   void setTriangles(std::vector<int32_t> t);
   int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
+
+  const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
+  int32_t subMeshCount() const { return static_cast<int32_t>(subMeshes_.size()); }
+  // The indices of one sub-mesh; std::out_of_range for an index that is not one.
+  std::span<const int32_t> subMeshTriangles(int32_t subMesh) const;
+  // Replaces everything at once: vertices, texture coordinates and colours (empty or one per
+  // vertex), and the triangles as `indices` cut into `subMeshes` (consecutive ranges that cover
+  // every index, each a multiple of 3). Checked as the setters check; a refused mesh is left as
+  // it was. The values are copied into the mesh's own storage, so a caller refilling the same
+  // mesh every frame allocates nothing once that storage is large enough.
+  void assign(std::span<const engine::Vector3> vertices, std::span<const engine::Vector2> uv,
+              std::span<const engine::Color> colors, std::span<const int32_t> indices,
+              std::span<const SubMesh> subMeshes);
 
   const Bounds& bounds() const { return bounds_; }
   void setBounds(const Bounds& b) { bounds_ = b; }
@@ -48,6 +73,7 @@ class Mesh : public engine::Object {
   std::vector<engine::Vector2> uv_;
   std::vector<engine::Color> colors_;
   std::vector<int32_t> triangles_;
+  std::vector<SubMesh> subMeshes_;
   Bounds bounds_;
 };
 

@@ -25,6 +25,7 @@ void MeshFilter::setMesh(Ref<Mesh> m) {
 
 const ClassDesc& MeshFilter::staticClass() {
   static const ClassDesc d = ClassBuilder<MeshFilter>("Engine.MeshFilter")
+                                 .describe("Holds the mesh that its object's mesh renderer draws.")
                                  .base<Component>()
                                  .field<&MeshFilter::sharedMesh>("sharedMesh", kStored)
                                  .property<&MeshFilter::mesh, &MeshFilter::setMesh>("mesh")

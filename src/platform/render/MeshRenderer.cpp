@@ -19,8 +19,10 @@ Bounds MeshRenderer::localBounds() const {
 }
 
 const ClassDesc& MeshRenderer::staticClass() {
-  static const ClassDesc d =
-      ClassBuilder<MeshRenderer>("Engine.MeshRenderer").base<Renderer>().build();
+  static const ClassDesc d = ClassBuilder<MeshRenderer>("Engine.MeshRenderer")
+                                 .describe("Draws its object's mesh with materials.")
+                                 .base<Renderer>()
+                                 .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(MeshRenderer);

@@ -136,6 +136,7 @@ Ref<BoundsRecord> localBoundsOf(Renderer& r) {
 const ClassDesc& Renderer::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Renderer>("Engine.Renderer")
+          .describe("Base of the components that draw in the world, with sorting layer and order.")
           .base<Component>()
           .field<&Renderer::sortingLayerName_>("sortingLayerName", kStored | kHidden)
           .property<&Renderer::sortingLayerName, &Renderer::setSortingLayerName>("sortingLayerName")

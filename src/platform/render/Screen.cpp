@@ -21,6 +21,7 @@ void Screen::setSize(int32_t width, int32_t height) {
 const engine::ClassDesc& Screen::staticClass() {
   using namespace engine;
   static const ClassDesc d = ClassBuilder<Screen>("Engine.Screen", ClassRole::Static)
+                                 .describe("The size of the screen.")
                                  .staticProperty<&Screen::width, nullptr>("width")
                                  .staticProperty<&Screen::height, nullptr>("height")
                                  .build();

@@ -155,6 +155,7 @@ Ref<Shader> findNamed(std::string_view name) {
 
 const ClassDesc& Shader::staticClass() {
   static const ClassDesc d = ClassBuilder<Shader>("Engine.Shader")
+                                 .describe("A shader found by name, with its properties.")
                                  .property<&nameOf<Shader>, nullptr>("name")
                                  .property<&Shader::renderQueue, nullptr>("renderQueue")
                                  .property<&keywordsOf, nullptr>("keywords")

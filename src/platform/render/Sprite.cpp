@@ -82,6 +82,7 @@ Ref<Sprite> create3(Ref<Texture2D> t, Rect r, Vector2 pivot, float ppu) {
 
 const ClassDesc& Sprite::staticClass() {
   static const ClassDesc d = ClassBuilder<Sprite>("Engine.Sprite")
+                                 .describe("A rectangle of a texture with a pivot.")
                                  .property<&nameOf<Sprite>, &setNameOf<Sprite>>("name")
                                  .property<&textureOf, nullptr>("texture")
                                  .property<&Sprite::rect, nullptr>("rect")

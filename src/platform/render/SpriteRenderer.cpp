@@ -21,6 +21,7 @@ Bounds SpriteRenderer::localBounds() const {
 
 const ClassDesc& SpriteRenderer::staticClass() {
   static const ClassDesc d = ClassBuilder<SpriteRenderer>("Engine.SpriteRenderer")
+                                 .describe("Draws a sprite in the world.")
                                  .base<Renderer>()
                                  .field<&SpriteRenderer::sprite>("sprite", kStored)
                                  .field<&SpriteRenderer::color>("color", kStored)

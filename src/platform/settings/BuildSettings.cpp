@@ -1,7 +1,7 @@
 #include "platform/settings/BuildSettings.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "platform/engine/BoundedJson.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -254,10 +254,12 @@ BuildSettings BuildSettings::parse(std::string_view json, std::string_view sourc
     return SettingsError(std::string(source) + ": " + what);
   };
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.data(), json.size());
-  if (doc.HasParseError())
-    throw fail(std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-               " (at offset " + std::to_string(doc.GetErrorOffset()) + ")");
+  const engine::JsonParseOutcome parsed =
+      engine::parseBoundedJson<rapidjson::kParseValidateEncodingFlag>(doc, json.data(),
+                                                                      json.size());
+  if (!parsed.ok)
+    throw fail(std::string("not valid JSON: ") + engine::jsonParseErrorText(parsed) +
+               " (at offset " + std::to_string(parsed.offset) + ")");
   if (!doc.IsObject()) throw fail("the settings must be one JSON object");
 
   BuildSettings out;

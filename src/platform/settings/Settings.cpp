@@ -62,21 +62,23 @@ void Settings::Save() {
 }
 
 const ClassDesc& Settings::staticClass() {
-  static const ClassDesc d = ClassBuilder<Settings>("Engine.Settings", ClassRole::Static)
-                                 .staticMethod<&Settings::HasKey>("HasKey")
-                                 .staticMethod<&Settings::GetInt>("GetInt")
-                                 .staticMethod<&Settings::GetIntOr>("GetInt")
-                                 .staticMethod<&Settings::SetInt>("SetInt")
-                                 .staticMethod<&Settings::GetFloat>("GetFloat")
-                                 .staticMethod<&Settings::GetFloatOr>("GetFloat")
-                                 .staticMethod<&Settings::SetFloat>("SetFloat")
-                                 .staticMethod<&Settings::GetString>("GetString")
-                                 .staticMethod<&Settings::GetStringOr>("GetString")
-                                 .staticMethod<&Settings::SetString>("SetString")
-                                 .staticMethod<&Settings::DeleteKey>("DeleteKey")
-                                 .staticMethod<&Settings::DeleteAll>("DeleteAll")
-                                 .staticMethod<&Settings::Save>("Save")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Settings>("Engine.Settings", ClassRole::Static)
+          .describe("The stored settings of the game: integers, floats and texts by key.")
+          .staticMethod<&Settings::HasKey>("HasKey")
+          .staticMethod<&Settings::GetInt>("GetInt")
+          .staticMethod<&Settings::GetIntOr>("GetInt")
+          .staticMethod<&Settings::SetInt>("SetInt")
+          .staticMethod<&Settings::GetFloat>("GetFloat")
+          .staticMethod<&Settings::GetFloatOr>("GetFloat")
+          .staticMethod<&Settings::SetFloat>("SetFloat")
+          .staticMethod<&Settings::GetString>("GetString")
+          .staticMethod<&Settings::GetStringOr>("GetString")
+          .staticMethod<&Settings::SetString>("SetString")
+          .staticMethod<&Settings::DeleteKey>("DeleteKey")
+          .staticMethod<&Settings::DeleteAll>("DeleteAll")
+          .staticMethod<&Settings::Save>("Save")
+          .build();
   return d;
 }
 

@@ -231,12 +231,31 @@ TEST_F(JsonModule, StringsAndUnicodeEscapes) {
     eq(json.encode("\xC3\xA9\xF0\x9F\x98\x80"), '"\xC3\xA9\xF0\x9F\x98\x80"')
     eq(json.encode('a"b\\c\n\t\0\1'), '"a\\"b\\\\c\\n\\t\\u0000\\u0001"')
     local all = {}
-    for i = 0, 255 do all[#all + 1] = string.char(i) end
-    all = table.concat(all)
+    for i = 0, 127 do all[#all + 1] = string.char(i) end
+    all = table.concat(all) .. "\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF"
     eq(json.decode(json.encode(all)), all)
     eq(json.decode(json.encode({[all] = all}))[all], all)
     local v, err = json.decode('"\\ud83d"')
     eq(v, nil); eq(err, "The surrogate pair in string is invalid. (at offset 1)")
+  )lua"),
+            "");
+}
+
+TEST_F(JsonModule, TextThatIsNotUtf8IsRefusedBothWays) {
+  EXPECT_EQ(run(R"lua(
+    -- A stray continuation byte, an overlong form, a surrogate, a sequence cut short, a byte that
+    -- never starts one.
+    for _, bad in ipairs({ "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xFF" }) do
+      local v, err = json.decode('["ok", "a' .. bad .. '"]')
+      eq(v, nil, "value of " .. show(bad))
+      eq(err, "Invalid encoding in string. (at offset 9)", "message of " .. show(bad))
+      raises(function() json.encode({ "a" .. bad }) end,
+             "cannot encode a string that is not valid UTF-8 (at value[1])")
+      raises(function() json.encode({ ["k" .. bad] = 1 }) end,
+             "cannot encode a key that is not valid UTF-8")
+      raises(function() json.encode({ ["k" .. bad] = 1 }, { sort_keys = true, pretty = true }) end,
+             "cannot encode a key that is not valid UTF-8")
+    end
   )lua"),
             "");
 }

@@ -1,8 +1,5 @@
 #include "platform/lua/json/JsonDecoder.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-
 #include <climits>
 #include <type_traits>
 
@@ -11,73 +8,10 @@
 namespace platform::lua::json {
 namespace {
 
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
-
-// Forwards the reader's events to the document and stops the parse when nesting gets too deep,
-// which also bounds the reader's recursion.
-class DepthLimitedHandler {
- public:
-  using Ch = char;
-  using SizeType = rapidjson::SizeType;
-
-  explicit DepthLimitedHandler(JsonDocument& document) : document_(document) {}
-
-  bool Null() { return document_.Null(); }
-  bool Bool(bool b) { return document_.Bool(b); }
-  bool Int(int i) { return document_.Int(i); }
-  bool Uint(unsigned u) { return document_.Uint(u); }
-  bool Int64(int64_t i) { return document_.Int64(i); }
-  bool Uint64(uint64_t u) { return document_.Uint64(u); }
-  bool Double(double d) { return document_.Double(d); }
-  bool RawNumber(const Ch* s, SizeType n, bool copy) { return document_.RawNumber(s, n, copy); }
-  bool String(const Ch* s, SizeType n, bool copy) { return document_.String(s, n, copy); }
-  bool Key(const Ch* s, SizeType n, bool copy) { return document_.Key(s, n, copy); }
-  bool StartObject() { return enter() && document_.StartObject(); }
-  bool EndObject(SizeType n) {
-    --depth_;
-    return document_.EndObject(n);
-  }
-  bool StartArray() { return enter() && document_.StartArray(); }
-  bool EndArray(SizeType n) {
-    --depth_;
-    return document_.EndArray(n);
-  }
-
-  bool tooDeep() const { return tooDeep_; }
-
- private:
-  bool enter() {
-    if (++depth_ <= kMaxJsonDepth) return true;
-    tooDeep_ = true;
-    return false;
-  }
-
-  JsonDocument& document_;
-  int depth_ = 0;
-  bool tooDeep_ = false;
-};
-
-struct Parse {
-  const char* text;
-  size_t length;
-  ParseOutcome outcome;
-
-  bool operator()(JsonDocument& document) {
-    rapidjson::MemoryStream stream(text, length);
-    JsonReader reader;
-    DepthLimitedHandler handler(document);
-    rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, handler);
-    if (!result) {
-      outcome.ok = false;
-      outcome.code = result.Code();
-      outcome.offset = result.Offset();
-      outcome.tooDeep = handler.tooDeep();
-      // Point at the bracket that opened the level too many, not past it.
-      if (outcome.tooDeep && outcome.offset > 0) --outcome.offset;
-    }
-    return outcome.ok;
-  }
-};
+// Invalid UTF-8 is refused like any other malformed text, so that scripts only ever see valid
+// strings from JSON.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
 
 // What the pushing frames hold must be trivially destructible, as a longjmp may skip them.
 static_assert(std::is_trivially_destructible_v<JsonValue::ConstMemberIterator>);
@@ -94,15 +28,11 @@ int sizeHint(rapidjson::SizeType n) {
 }  // namespace
 
 ParseOutcome parseJson(JsonDocument& document, const char* text, size_t length) {
-  Parse parse{text, length, {}};
-  document.Populate(parse);
-  return parse.outcome;
+  return engine::parseBoundedJson<kParseFlags, JsonDocument, JsonReader>(document, text, length);
 }
 
 const char* parseErrorText(const ParseOutcome& outcome) {
-  static_assert(kMaxJsonDepth == 1000, "the message below names the limit");
-  if (outcome.tooDeep) return "Nesting is deeper than 1000 levels.";
-  return rapidjson::GetParseError_En(outcome.code);
+  return engine::jsonParseErrorText(outcome);
 }
 
 void pushJsonValue(lua_State* L, const JsonValue& value, const MarkRefs& refs) {

@@ -7,19 +7,16 @@
 
 #include <rapidjson/error/error.h>
 
+#include "platform/engine/BoundedJson.h"
 #include "platform/lua/json/JsonTableKind.h"
 #include "platform/lua/json/JsonTypes.h"
 
 namespace platform::lua::json {
 
-struct ParseOutcome {
-  bool ok = true;
-  rapidjson::ParseErrorCode code = rapidjson::kParseErrorNone;
-  size_t offset = 0;
-  bool tooDeep = false;  // nesting deeper than kMaxJsonDepth
-};
+using ParseOutcome = engine::JsonParseOutcome;
 
-// Parses `length` bytes of `text` into `document`; nesting deeper than kMaxJsonDepth fails.
+// Parses `length` bytes of `text` into `document`; nesting deeper than kMaxJsonDepth and invalid
+// UTF-8 fail.
 ParseOutcome parseJson(JsonDocument& document, const char* text, size_t length);
 
 // The message of a failed parse, without the offset ("Missing a name for object member.").

@@ -1,5 +1,6 @@
 #include "platform/lua/json/JsonEncoder.h"
 
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/writer.h>
 
@@ -19,6 +20,18 @@ using PlainWriter =
     rapidjson::Writer<JsonBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, ThrowingAllocator>;
 using PrettyWriter =
     rapidjson::PrettyWriter<JsonBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, ThrowingAllocator>;
+
+// JSON text holds UTF-8 only, so strings and keys are checked before they are written (the
+// writers' own check does not reach the pretty writer).
+bool isValidUtf8(const char* text, size_t length) {
+  struct Discard {
+    void Put(char) {}
+  } discard;
+  rapidjson::MemoryStream in(text, length);
+  while (in.Tell() < length)
+    if (!rapidjson::UTF8<>::Validate(in, discard)) return false;
+  return true;
+}
 
 // A marked array may have holes (written as null), but not so many that a stray large index
 // turns a few elements into a huge text.
@@ -58,6 +71,7 @@ class Encoder {
       case LUA_TSTRING: {
         size_t length = 0;
         const char* text = lua_tolstring(L_, index, &length);
+        if (!isValidUtf8(text, length)) fail("cannot encode a string that is not valid UTF-8");
         writer_.String(text, checkedLength(length));
         return;
       }
@@ -202,6 +216,7 @@ class Encoder {
     while (started) {
       size_t length = 0;
       const char* key = memberKey(index, &length);
+      if (!isValidUtf8(key, length)) fail("cannot encode a key that is not valid UTF-8");
       writer_.Key(key, checkedLength(length));
       path_.push_back({key, length, 0});
       value(lua_gettop(L_), depth + 1);
@@ -237,6 +252,7 @@ class Encoder {
     writer_.StartObject();
     for (size_t i = first; i < sorted_.size(); ++i) {
       SortedKey key = sorted_[i];  // a copy: nested objects grow the vector
+      if (!isValidUtf8(key.text, key.length)) fail("cannot encode a key that is not valid UTF-8");
       writer_.Key(key.text, checkedLength(key.length));
       lua_pushvalue(L_, key.slot);
       lua_rawget(L_, index);

@@ -9,6 +9,8 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "platform/engine/BoundedJson.h"
+
 namespace platform::lua::json {
 
 class ThrowingAllocator {
@@ -40,7 +42,7 @@ using JsonReader =
     rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, ThrowingAllocator>;
 using JsonBuffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, ThrowingAllocator>;
 
-// Deepest nesting of arrays and objects that encode and decode accept.
-inline constexpr int kMaxJsonDepth = 1000;
+// Deepest nesting of arrays and objects that encode and decode accept: the host's one limit.
+inline constexpr int kMaxJsonDepth = engine::kMaxJsonDepth;
 
 }  // namespace platform::lua::json

@@ -91,6 +91,7 @@ Ref<AudioClip> clipOf(AudioSource& s) {
 
 const ClassDesc& AudioClip::staticClass() {
   static const ClassDesc d = ClassBuilder<AudioClip>("Engine.AudioClip")
+                                 .describe("A sound asset.")
                                  .constructor<std::string, float>()
                                  .property<&nameOf<AudioClip>, &setNameOf<AudioClip>>("name")
                                  .field<&AudioClip::length>("length", kStored | kReadOnly)
@@ -101,6 +102,7 @@ SPINORA_REGISTER_CLASS(AudioClip);
 
 const ClassDesc& AudioSource::staticClass() {
   static const ClassDesc d = ClassBuilder<AudioSource>("Engine.AudioSource")
+                                 .describe("Plays an audio clip at a volume.")
                                  .base<Component>()
                                  .field<&AudioSource::clip>("clip", kStored | kHidden)
                                  .property<&clipOf, &setClipOf>("clip")

@@ -8,6 +8,7 @@ using namespace engine;
 
 const ClassDesc& RichText::staticClass() {
   static const ClassDesc d = ClassBuilder<RichText>("Engine.RichText")
+                                 .describe("A rich-text object in the world.")
                                  .base<Component>()
                                  .field<&RichText::text>("text", kStored)
                                  .field<&RichText::fontSize>("fontSize", kStored)
@@ -20,6 +21,7 @@ SPINORA_REGISTER_CLASS(RichText);
 
 const ClassDesc& RichTextUI::staticClass() {
   static const ClassDesc d = ClassBuilder<RichTextUI>("Engine.RichTextUI")
+                                 .describe("A rich-text object on a canvas.")
                                  .base<MaskableGraphic>()
                                  .field<&RichTextUI::text>("text", kStored)
                                  .field<&RichTextUI::fontSize>("fontSize", kStored)

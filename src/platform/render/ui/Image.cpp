@@ -39,6 +39,7 @@ void setOverrideOf(Image& i, Ref<Sprite> s) {
 
 const ClassDesc& Image::staticClass() {
   static const ClassDesc d = ClassBuilder<Image>("Engine.Image")
+                                 .describe("A UI element drawing a sprite.")
                                  .base<MaskableGraphic>()
                                  .field<&Image::sprite>("sprite", kStored)
                                  .field<&Image::type>("type", kStored)

@@ -40,6 +40,7 @@ Ref<Canvas> canvasOf(MaskableGraphic& g) {
 
 const ClassDesc& MaskableGraphic::staticClass() {
   static const ClassDesc d = ClassBuilder<MaskableGraphic>("Engine.MaskableGraphic")
+                                 .describe("A UI graphic that masks can clip.")
                                  .base<Graphic>()
                                  .field<&MaskableGraphic::color>("color", kStored)
                                  .field<&MaskableGraphic::maskable>("maskable", kStored)

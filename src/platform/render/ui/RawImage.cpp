@@ -8,6 +8,7 @@ using namespace engine;
 
 const ClassDesc& RawImage::staticClass() {
   static const ClassDesc d = ClassBuilder<RawImage>("Engine.RawImage")
+                                 .describe("A UI element drawing a texture.")
                                  .base<MaskableGraphic>()
                                  .field<&RawImage::texture>("texture", kStored)
                                  .field<&RawImage::uvRect>("uvRect", kStored)

@@ -1,0 +1,76 @@
+-- What a player sees of a win: the winning symbols pulse; a coin burst flies to the balance, a
+-- coin shower falls and, on a big win, a celebration plays, when the level carries them (each is
+-- looked up once, by path, and skipped when absent).
+local Engine = Host.Engine
+local Vector3 = Engine.Vector3
+
+local Effects = {}
+Effects.__index = Effects
+
+local EFFECTS_ROOT = "NewGameNode/Effects"
+
+local function component(path, className)
+  if not Host[className] and not (Host.Engine[className]) then return nil end
+  local obj = Engine.SceneObject.Find(EFFECTS_ROOT .. "/" .. path)
+  if not obj then return nil end
+  return obj:GetComponent(className)
+end
+
+function Effects.new(game)
+  local self = setmetatable({}, Effects)
+  self.game = game
+  self.pulsing = {}
+  self.time = 0
+  self.coinFly = component("CoinFly", "CoinFly")
+  self.celebration = component("Celebration", "SpineEffect")
+  self.shower = component("CoinShower", "ParticleAttractor")
+  return self
+end
+
+-- The symbol objects under every winning line, once each.
+local function winningObjects(game, wins)
+  local objects, seen = {}, {}
+  for _, win in ipairs(wins) do
+    local line = game.lines[win.line + 1]
+    for reel = 0, win.matches - 1 do
+      local spinner = game.spinners[reel]
+      local slot = spinner.rows - 1 - line.rows[reel]
+      local obj = spinner.reel.m_Symbols[slot]
+      if obj and not seen[obj] then
+        seen[obj] = true
+        objects[#objects + 1] = obj
+      end
+    end
+  end
+  return objects
+end
+
+function Effects:showWins(wins, total, big)
+  self.pulsing = winningObjects(self.game, wins)
+  self.time = 0
+  if total <= 0 then return end
+  if self.coinFly then
+    local count = big and Host.CoinFlyCount.many or Host.CoinFlyCount.Few
+    self.coinFly:Fly(count, function() end)
+  end
+  if self.shower then self.shower:Play() end
+  if big and self.celebration then self.celebration:Play(Host.enumSpinAnimationType.EnumSpinType_Normal) end
+end
+
+function Effects:update(dt)
+  if #self.pulsing == 0 then return end
+  self.time = self.time + dt
+  local s = 1 + 0.12 * math.abs(math.sin(self.time * 8))
+  for _, obj in ipairs(self.pulsing) do
+    if Engine.IsAlive(obj) then obj.transform.localScale = Vector3(s, s, 1) end
+  end
+end
+
+function Effects:clear()
+  for _, obj in ipairs(self.pulsing) do
+    if Engine.IsAlive(obj) then obj.transform.localScale = Vector3(1, 1, 1) end
+  end
+  self.pulsing = {}
+end
+
+return Effects
