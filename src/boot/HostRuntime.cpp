@@ -16,7 +16,9 @@
 #include "platform/sdk/ActivityBridge.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/DesktopSocialSdk.h"
+#include "platform/sdk/SimulatedAdNetwork.h"
 
+#include "ads/AdMediationManager.h"
 #include "platform/sdk/SystemOpener.h"
 #include "platform/settings/BuildSettings.h"
 #include "platform/settings/SettingsStore.h"
@@ -52,6 +54,10 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
   PlatFormHandler::setStoreIdentifier(build.storeIdentifier);
   sdk::SocialSdk::setCurrent(
       std::make_shared<sdk::DesktopSocialSdk>(build.socialEndpoint, options_.userDir));
+  if (!build.adNetwork) engine::Log::warning("ads: no ad network configured; every ad load fails");
+  sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(build.adNetwork));
+  AdMediationManager::setUnits({build.rewardedAdUnit, build.interstitialAdUnit,
+                                build.mediationPlacements, build.secondAdNetworkKey});
   FBHandler::setPictureEndpoint(build.socialPictureEndpoint.empty() ? build.socialEndpoint
                                                                     : build.socialPictureEndpoint);
 
@@ -72,6 +78,7 @@ HostRuntime::~HostRuntime() {
   engine_.reset();
   // Ends the social network's exchanges and the completions that hold on to components.
   sdk::SocialSdk::setCurrent(std::make_shared<sdk::DesktopSocialSdk>("", fs::path()));
+  sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(std::nullopt));
   BootBehaviour::luaEnv = nullptr;
   BootBehaviour::instance = nullptr;
   assets::BuiltinResources::uninstall();

@@ -29,17 +29,29 @@ function FBHandler:onMessage()
   end
 end
 
-ADHandler = {}
+-- The ad manager's table: ads are wanted; the first rewarded video that loads is shown and its
+-- reward logged; a video that fails to load is asked for again.
+ADHandler = { shown = false }
+local function ads() return Host.AdMediationManager.instance end
 
 function ADHandler:isADEnabled() return true end
 function ADHandler:onApplicationPause(paused) end
 function ADHandler:onInterstitialFailedToLoad() Log.Info("ADHandler: interstitial failed to load") end
 function ADHandler:onInterstitialOpening() end
 function ADHandler:onInterstitialClosed() end
-function ADHandler:onRewardVideoFailedToLoad() Log.Info("ADHandler: rewarded video failed to load") end
-function ADHandler:onRewardVideoLoaded() Log.Info("ADHandler: rewarded video loaded") end
-function ADHandler:onRewardVideoOpening() end
-function ADHandler:onRewardVideoClosed() end
+function ADHandler:onRewardVideoFailedToLoad()
+  Log.Info("ADHandler: rewarded video failed to load; asking again")
+  ads():RequestRewardBasedVideo()
+end
+function ADHandler:onRewardVideoLoaded()
+  Log.Info("ADHandler: rewarded video loaded")
+  if not self.shown then
+    self.shown = true
+    ads():ShowRewardVideo()
+  end
+end
+function ADHandler:onRewardVideoOpening() Log.Info("ADHandler: rewarded video playing") end
+function ADHandler:onRewardVideoClosed() Log.Info("ADHandler: rewarded video closed") end
 function ADHandler:onRewardVideoRewarded() Log.Info("ADHandler: reward earned") end
 
 -- Called by Main.init once the host's services are there.
