@@ -5,7 +5,7 @@
 # fuzzer's report; the input that caused it is kept in the build folder as NAME-crash-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --tests
 build_dir=${BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DSPINORA_FUZZ=ON \
