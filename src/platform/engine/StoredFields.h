@@ -15,7 +15,7 @@ template <class Fn>
 void forEachStoredField(const ClassDesc& cls, Fn&& fn) {
   for (const ClassDesc* c = &cls; c; c = c->base)
     for (const FieldDesc& f : c->fields)
-      if (f.is(kStored) && !(f.flags & kStatic)) fn(f);
+      if (f.isStored()) fn(f);
 }
 
 // True when a value of type t may hold object references (itself, or in its elements or keys).

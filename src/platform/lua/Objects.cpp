@@ -213,10 +213,10 @@ const MemberInfo& memberInfo(Binding& b, const ClassDesc& declaring, const eng::
 }
 
 bool visible(const eng::FieldDesc& f) {
-  return f.is(eng::kPublic) && !f.is(eng::kHidden);
+  return f.is(eng::kPublic);
 }
 bool visible(const eng::PropertyDesc& p) {
-  return !(p.flags & eng::kHidden);
+  return (p.flags & eng::kPublic) != 0;
 }
 
 // Fills the table at the top with the members of cls and its bases, the nearest declaration
