@@ -73,7 +73,6 @@ HostRuntime::~HostRuntime() {
   // Ends the social network's exchanges and the completions that hold on to components.
   sdk::SocialSdk::setCurrent(std::make_shared<sdk::DesktopSocialSdk>("", fs::path()));
   BootBehaviour::luaEnv = nullptr;
-  BootBehaviour::instance = nullptr;
   assets::BuiltinResources::uninstall();
   assets::DownloadCache::closeCurrent();
   settings::SettingsStore::closeCurrent();

@@ -24,7 +24,6 @@ class ReelFixture : public ScriptTest {
   }
   ~ReelFixture() override {
     platform::assets::Resources::setLoader(nullptr);
-    Spinora::SlotsGame::instance = nullptr;
   }
 
   // A symbol template outside every scene, served as the built-in resource at `path`.

@@ -27,6 +27,11 @@ bool holdsObjects(const TypeDesc& t);
 // each other alive.
 void clearObjectReferences(Object& o);
 
+// Sets to none every described class-wide object field (a class's `instance`, say) of every
+// registered class that holds a destroyed object. The engine calls it when it shuts down, so that
+// the next engine starts without references into the last one's objects.
+void clearDestroyedClassWideObjects();
+
 // A default-constructed value of a described type in its own storage (map keys being built).
 class TempValue {
  public:
