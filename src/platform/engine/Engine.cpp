@@ -98,6 +98,7 @@ Engine::~Engine() {
   startQueue_.clear();
   destroyQueue_.clear();
   scenes_.clear();
+  clearDestroyedClassWideObjects();
   current_ = nullptr;
 }
 
