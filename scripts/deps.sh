@@ -10,9 +10,11 @@ packages=(
   g++ cmake ninja-build pkg-config
   liblua5.4-dev rapidjson-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libstb-dev libglm-dev libcli11-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libfreetype-dev fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev lua-check)
+  packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev lua-check lua5.4
+    xvfb xauth)
 fi
 missing=()
 if command -v dpkg-query >/dev/null; then

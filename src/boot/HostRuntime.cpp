@@ -18,7 +18,9 @@
 #include "platform/sdk/ActivityBridge.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/DesktopSocialSdk.h"
+#include "platform/sdk/SimulatedAdNetwork.h"
 
+#include "ads/AdMediationManager.h"
 #include "platform/sdk/SystemOpener.h"
 #include "platform/settings/BuildSettings.h"
 #include "platform/settings/SettingsStore.h"
@@ -57,6 +59,10 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
   PlatFormHandler::setStoreIdentifier(build.storeIdentifier);
   sdk::SocialSdk::setCurrent(
       std::make_shared<sdk::DesktopSocialSdk>(build.socialEndpoint, options_.userDir));
+  if (!build.adNetwork) engine::Log::warning("ads: no ad network configured; every ad load fails");
+  sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(build.adNetwork));
+  AdMediationManager::setUnits({build.rewardedAdUnit, build.interstitialAdUnit,
+                                build.mediationPlacements, build.secondAdNetworkKey});
   FBHandler::setPictureEndpoint(build.socialPictureEndpoint.empty() ? build.socialEndpoint
                                                                     : build.socialPictureEndpoint);
 
@@ -78,6 +84,7 @@ HostRuntime::~HostRuntime() {
   engine_.reset();
   // Ends the social network's exchanges and the completions that hold on to components.
   sdk::SocialSdk::setCurrent(std::make_shared<sdk::DesktopSocialSdk>("", fs::path()));
+  sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(std::nullopt));
   BootBehaviour::luaEnv = nullptr;
   BootBehaviour::instance = nullptr;
   BootBehaviour::diskModules = true;

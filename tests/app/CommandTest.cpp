@@ -58,7 +58,7 @@ TEST(Command, PackThenRunReachesInit) {
   )");
   write(src / "code/Assets/LuaCode/Lua/Main.lua",
         "Main = {}\nfunction Main:init() Host.Engine.Log.Info('packed init reached') end\n"
-        "FBHandler = {}\n");
+        "FBHandler = {}\nADHandler = { isADEnabled = function() return false end }\n");
   write(src / "code/Assets/LuaCode/readme.txt", "kept as it is");
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data / "android");

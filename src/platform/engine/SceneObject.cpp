@@ -138,7 +138,7 @@ void collectInChildren(const SceneObject& obj, const ClassDesc& cls, bool includ
     collectInChildren(*child, cls, includeInactive, out);
 }
 
-SceneObject* findBelow(const std::vector<Ref<SceneObject>>& level, std::string_view path) {
+SceneObject* findBelow(const ChildList& level, std::string_view path) {
   const auto slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
   for (const auto& obj : level) {
@@ -169,7 +169,7 @@ SceneObject* SceneObject::find(std::string_view path) {
 }
 
 // Transform* children path search is shared with Transform::find.
-SceneObject* findChildPath(const std::vector<Ref<SceneObject>>& children, std::string_view path) {
+SceneObject* findChildPath(const ChildList& children, std::string_view path) {
   return findBelow(children, path);
 }
 

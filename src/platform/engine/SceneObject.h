@@ -95,6 +95,7 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = true;
   bool live_ = false;  // in a scene and active in the hierarchy, as last propagated
   bool destroying_ = false;
+  bool destroyQueued_ = false;  // waits in the engine's destruction queue
 };
 
 }  // namespace platform::engine
