@@ -115,6 +115,23 @@ void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv
   subMeshes_.assign(subMeshes.begin(), subMeshes.end());
 }
 
+SubMesh Mesh::subMesh(int32_t i) const {
+  if (i < 0 || i >= subMeshCount())
+    throw std::out_of_range("Mesh \"" + name() + "\": no sub-mesh " + std::to_string(i));
+  return subMeshes_[static_cast<size_t>(i)];
+}
+
+void Mesh::setSubMeshes(std::vector<SubMesh> ranges) {
+  for (const SubMesh& r : ranges)
+    if (r.indexStart < 0 || r.indexCount < 0 || r.indexStart % 3 != 0 || r.indexCount % 3 != 0 ||
+        static_cast<size_t>(r.indexStart) + static_cast<size_t>(r.indexCount) > triangles_.size())
+      throw std::invalid_argument(
+          "Mesh \"" + name() + "\": sub-mesh (" + std::to_string(r.indexStart) + ", " +
+          std::to_string(r.indexCount) + ") is not whole triangles inside the " +
+          std::to_string(triangles_.size()) + " indices");
+  subMeshes_ = std::move(ranges);
+}
+
 void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
                     std::vector<Color>& colors, std::vector<int32_t>& indices,
                     std::vector<SubMesh>& subMeshes, IndexCheck check) {
@@ -147,6 +164,30 @@ void Mesh::clear() {
   triangles_.clear();
   subMeshes_.clear();
   bounds_ = Bounds{};
+}
+
+void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
+                    std::vector<Color>& colors, std::vector<int32_t>& triangles) {
+  auto perVertex = [&](size_t count, const char* what) {
+    if (count != 0 && count != vertices.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(count) + " " + what +
+                                  " for " + std::to_string(vertices.size()) +
+                                  " vertices (one per vertex, or none)");
+  };
+  perVertex(uv.size(), "texture coordinates");
+  perVertex(colors.size(), "colours");
+  if (triangles.size() % 3 != 0)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(triangles.size()) +
+                                " triangle indices are not a multiple of 3");
+  for (int32_t i : triangles)
+    if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
+                                  " is outside the " + std::to_string(vertices.size()) +
+                                  " vertices");
+  vertices_.swap(vertices);
+  uv_.swap(uv);
+  colors_.swap(colors);
+  triangles_.swap(triangles);
 }
 
 namespace {
