@@ -127,7 +127,8 @@ void BM_UISoftMaskCornersOnly(benchmark::State& state) {
   for (auto _ : state) {
     scene.mask->transform().setLocalPosition({static_cast<float>(calls % 100), 0, 0});
     static_cast<RectTransform&>(scene.mask->transform()).getWorldCorners(world);
-    for (int i = 0; i < 4; ++i) local[i] = scene.canvas->transform().inverseTransformPoint(world[i]);
+    for (int i = 0; i < 4; ++i)
+      local[i] = scene.canvas->transform().inverseTransformPoint(world[i]);
     benchmark::DoNotOptimize(local);
     ++calls;
   }
