@@ -64,8 +64,9 @@ class Renderer : public engine::Component {
   bool hasPropertyBlock() const { return !block_.empty(); }
   const ShaderProperties& propertyBlockValues() const { return block_; }
 
-  // The mesh the renderer draws, in its object's space; none for renderers that draw no mesh
-  // (or have none now). Mesh and particle renderers answer it.
+  // What the drawing draws for renderers that are not sprites: a mesh in the object's space, its
+  // sub-mesh i with material i. Kinds of renderers that build their mesh (skeletons, particles)
+  // return it here; none draws nothing.
   virtual Mesh* drawnMesh() const { return nullptr; }
 
   // The box around what the renderer draws, in its object's space and in the world.

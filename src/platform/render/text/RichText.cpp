@@ -6,6 +6,21 @@ namespace platform::render {
 
 using namespace engine;
 
+const EnumDesc& describeEnum(TextAnchor) {
+  static const EnumDesc d{"Engine.TextAnchor",
+                          {{"UpperLeft", 0},
+                           {"UpperCenter", 1},
+                           {"UpperRight", 2},
+                           {"MiddleLeft", 3},
+                           {"MiddleCenter", 4},
+                           {"MiddleRight", 5},
+                           {"LowerLeft", 6},
+                           {"LowerCenter", 7},
+                           {"LowerRight", 8}}};
+  return d;
+}
+SPINORA_REGISTER_ENUM(TextAnchor, TextAnchor);
+
 const ClassDesc& RichText::staticClass() {
   static const ClassDesc d = ClassBuilder<RichText>("Engine.RichText")
                                  .describe("A rich-text object in the world.")
@@ -13,6 +28,7 @@ const ClassDesc& RichText::staticClass() {
                                  .field<&RichText::text>("text", kStored)
                                  .field<&RichText::fontSize>("fontSize", kStored)
                                  .field<&RichText::color>("color", kStored)
+                                 .field<&RichText::alignment>("alignment", kStored)
                                  .property<&RichText::alpha, &RichText::setAlpha>("alpha")
                                  .build();
   return d;
@@ -25,6 +41,7 @@ const ClassDesc& RichTextUI::staticClass() {
                                  .base<MaskableGraphic>()
                                  .field<&RichTextUI::text>("text", kStored)
                                  .field<&RichTextUI::fontSize>("fontSize", kStored)
+                                 .field<&RichTextUI::alignment>("alignment", kStored)
                                  .property<&RichTextUI::alpha, &RichTextUI::setAlpha>("alpha")
                                  .build();
   return d;
