@@ -7,11 +7,13 @@
 #include "boot/BootBehaviour.h"
 #include "boot/Rc4Helper.h"
 #include "platform/assets/BuiltinResources.h"
+#include "platform/assets/Bundle.h"
 #include "platform/assets/DownloadCache.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pointer.h"
 #include "platform/engine/Random.h"
+#include "platform/lua/LuaEnv.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/ActivityBridge.h"
 #include "platform/sdk/Analytics.h"
@@ -38,14 +40,17 @@ fs::path makeTempUserDir() {
 
 HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
   if (options_.settingsFile.empty()) options_.settingsFile = options_.dataDir / "settings.json";
+  settings::BuildSettings::setCurrent(settings::BuildSettings::load(options_.settingsFile));
+  const auto& build = settings::BuildSettings::current();
+  if (options_.userDir.empty() && !options_.userRoot.empty())
+    options_.userDir = options_.userRoot / build.packageIdentifier;
   if (options_.userDir.empty()) {
     tempUserDir_ = makeTempUserDir();
     options_.userDir = tempUserDir_;
   }
   if (options_.seed) engine::Random::seed(*options_.seed);
+  for (const std::string& off : build.servicesOff()) engine::Log::warning(off);
 
-  settings::BuildSettings::setCurrent(settings::BuildSettings::load(options_.settingsFile));
-  const auto& build = settings::BuildSettings::current();
   Rc4Helper::setScriptKey(build.scriptKey);
   sdk::ActivityBridge::setCurrent(std::make_shared<sdk::DesktopActivityBridge>(
       build.activityClasses, build.playServicesAvailable));
@@ -61,6 +66,7 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
   FBHandler::setPictureEndpoint(build.socialPictureEndpoint.empty() ? build.socialEndpoint
                                                                     : build.socialPictureEndpoint);
 
+  BootBehaviour::diskModules = !options_.modulesOnlyFromBundles;
   engine::Application::setDataFolder(options_.dataDir.string());
   engine::Application::setUserFolder(options_.userDir.string());
   engine::Application::clearQuitRequest();
@@ -81,6 +87,7 @@ HostRuntime::~HostRuntime() {
   sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(std::nullopt));
   BootBehaviour::luaEnv = nullptr;
   BootBehaviour::instance = nullptr;
+  BootBehaviour::diskModules = true;
   assets::BuiltinResources::uninstall();
   assets::DownloadCache::closeCurrent();
   settings::SettingsStore::closeCurrent();
@@ -88,6 +95,19 @@ HostRuntime::~HostRuntime() {
     std::error_code ec;
     fs::remove_all(tempUserDir_, ec);
   }
+}
+
+void HostRuntime::addGameModules(lua::LuaEnv& env) {
+  const fs::path path = options_.dataDir / "android" / "luacode";
+  engine::Ref<assets::Bundle> code = assets::Bundle::LoadFromFile(path.string());
+  if (!code) throw std::runtime_error("cannot open the script bundle " + path.string());
+  env.addModuleLoader(
+      [code](std::string_view name) -> std::optional<std::string> {
+        std::optional<std::string> text = code->LoadText(BootBehaviour::moduleAssetPath(name));
+        if (!text) return std::nullopt;
+        return Rc4Helper::DecodeRC4(text);
+      },
+      "the script bundle " + path.string());
 }
 
 engine::Ref<engine::SceneObject> HostRuntime::buildBootScene() {

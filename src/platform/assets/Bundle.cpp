@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/assets/BundleLoadOperation.h"
+#include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Log.h"
 
 namespace platform::assets {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/ClassDesc.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Types.h"
 

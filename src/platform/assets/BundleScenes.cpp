@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationAssets.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/BundleAssets.h"
@@ -65,6 +66,7 @@ SceneResolvers resolversFor(Bundle& bundle) {
   Ref<Bundle> keep(&bundle);
   r.asset = [keep](std::string_view path, const ClassDesc& expected) -> Ref<Object> {
     if (Ref<Object> drawn = render::resolveBundleAsset(*keep, path, expected)) return drawn;
+    if (Ref<Object> anim = animation::resolveAnimationAsset(*keep, path, expected)) return anim;
     if (skeleton::isSkeletonPath(path))
       return skeleton::SkeletonDataAsset::load(*keep, std::string(path));
     const std::string entry = std::string(path) + ".json";

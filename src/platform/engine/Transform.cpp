@@ -14,7 +14,7 @@
 
 namespace platform::engine {
 
-SceneObject* findChildPath(const std::vector<Ref<SceneObject>>& children, std::string_view path);
+SceneObject* findChildPath(const ChildList& children, std::string_view path);
 
 Transform::Transform() = default;
 
@@ -112,18 +112,15 @@ Vector3 Transform::lossyScale() const {
   return s;
 }
 
-std::vector<Ref<SceneObject>>* Transform::siblings() const {
+ChildList* Transform::siblings() const {
   if (parent_) return &parent_->children_;
   Scene* scene = sceneObject() ? sceneObject()->scene() : nullptr;
   return scene ? &scene->roots_ : nullptr;
 }
 
 void Transform::detachFromSiblings() {
-  if (auto* list = siblings()) {
-    auto it = std::find_if(list->begin(), list->end(),
-                           [this](const Ref<SceneObject>& o) { return o.get() == sceneObject(); });
-    if (it != list->end()) list->erase(it);
-  }
+  if (auto* list = siblings())
+    if (const size_t i = list->indexOf(sceneObject()); i != ChildList::npos) list->erase(i);
   parent_ = nullptr;
 }
 
@@ -247,9 +244,8 @@ Transform* Transform::find(std::string_view path) const {
 int Transform::siblingIndex() const {
   const auto* list = siblings();
   if (!list) return 0;
-  for (size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == sceneObject()) return static_cast<int>(i);
-  return 0;
+  const size_t i = list->indexOf(sceneObject());
+  return i == ChildList::npos ? 0 : static_cast<int>(i);
 }
 
 void Transform::setSiblingIndex(int index) {
@@ -260,8 +256,8 @@ void Transform::setSiblingIndex(int index) {
   const int to = std::clamp(index, 0, last);
   if (from == to) return;
   Ref<SceneObject> keep = (*list)[static_cast<size_t>(from)];
-  list->erase(list->begin() + from);
-  list->insert(list->begin() + to, keep);
+  list->erase(static_cast<size_t>(from));
+  list->insert(static_cast<size_t>(to), keep);
 }
 
 void Transform::setAsLastSibling() {

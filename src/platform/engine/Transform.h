@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/engine/ChildList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -59,7 +60,7 @@ class Transform : public Component {
   void setAsLastSibling();
   void setAsFirstSibling();
   bool isChildOf(const Transform* ancestor) const;
-  const std::vector<Ref<SceneObject>>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
 
  protected:
   bool canDisable() const override { return false; }
@@ -76,7 +77,7 @@ class Transform : public Component {
   };
   Placement worldPlacement() const;
   // The list that holds this object: the parent's children or the scene's roots (null if none).
-  std::vector<Ref<SceneObject>>* siblings() const;
+  ChildList* siblings() const;
   void detachFromSiblings();
   // Throws std::invalid_argument when this tree below `newParent` would be deeper than kMaxDepth.
   void checkDepthBelow(const Transform& newParent) const;
@@ -85,7 +86,7 @@ class Transform : public Component {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Ref<SceneObject>> children_;
+  ChildList children_;
 };
 
 // The transform of a UI object: a rectangle of a size around a pivot.

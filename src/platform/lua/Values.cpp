@@ -199,6 +199,13 @@ int valueNewIndex(lua_State* L) {
   if (c < 0)
     throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no field '" +
                              std::string(key) + "'");
+  // The message is built only when the value is not a number.
+  int isNumber = 0;
+  const lua_Number v = lua_tonumberx(L, 3, &isNumber);
+  if (isNumber && lua_type(L, 3) == LUA_TNUMBER) {
+    b.v[c] = static_cast<float>(v);
+    return 0;
+  }
   const std::string what = std::string(valueKindName(b.kind)) + "." + std::string(key);
   b.v[c] = numberArg(L, 3, what.c_str());
   return 0;

@@ -82,6 +82,9 @@ class SkeletonAnimation : public engine::Component {
   void onEnable() override;
   void onDisable() override;
 
+  // A separator on the same object announces itself (and its removal).
+  void setSeparator(SkeletonRenderSeparator* separator) { separator_ = separator; }
+
  private:
   void ensureRenderer();
   SkeletonRenderSeparator* separator() const;
@@ -96,6 +99,7 @@ class SkeletonAnimation : public engine::Component {
   Ref<render::Mesh> mesh_ = engine::make<render::Mesh>();
   Ref<render::MeshFilter> filter_;
   Ref<render::MeshRenderer> renderer_;
+  SkeletonRenderSeparator* separator_ = nullptr;  // cleared by the separator when it goes
   SkeletonMeshBuilder builder_;
 };
 

@@ -277,7 +277,9 @@ TEST_F(DownloadCacheTest, PartialDownloadIsNotCachedAndDestructionStopsIt) {
   const auto folder = cache->folder();
   // Wait until the half has arrived in the temporary file.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (op->progress() < 0.4f && std::chrono::steady_clock::now() < end)
+  // The server marks the half as sent after its write returns, which may be after the client
+  // has seen it: wait for both.
+  while ((op->progress() < 0.4f || !halfSent.load()) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_TRUE(halfSent.load());
   EXPECT_FALSE(op->isDone());

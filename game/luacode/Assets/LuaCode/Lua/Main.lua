@@ -5,6 +5,7 @@ local Engine = Host.Engine
 local json = require "rapidjson"
 
 local Handlers = require "Lua.Handlers"
+require "Lua.Celebration"
 local Game = require "Lua.Slot.Game"
 local Drum = require "Lua.Slot.Drum"
 
@@ -33,6 +34,8 @@ function Main:init()
   -- Open the first level and size its board.
   local code = Host.BootBehaviour.instance:GetAssetBundle("luacode")
   code:LoadScene("Assets/Levels/Level1.json")
+  Celebration.open(code)
+  code:LoadScene("Assets/Levels/Effects.json")
   local Spinora = Host.Spinora
   Spinora.SymbolObjectPool.CreateStartupPools()
   local board = Spinora.SlotsGame.instance
