@@ -48,6 +48,19 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
     tempUserDir_ = makeTempUserDir();
     options_.userDir = tempUserDir_;
   }
+  try {
+    start();
+  } catch (...) {
+    // No destructor runs for a host that did not start: its temporary folder goes here.
+    if (!tempUserDir_.empty()) {
+      std::error_code ec;
+      fs::remove_all(tempUserDir_, ec);
+    }
+    throw;
+  }
+}
+
+void HostRuntime::start() {
   if (options_.seed) engine::Random::seed(*options_.seed);
   for (const std::string& off : build.servicesOff()) engine::Log::warning(off);
 
