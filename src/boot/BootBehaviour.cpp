@@ -187,6 +187,8 @@ const ClassDesc& BootBehaviour::staticClass() {
           .describe(
               "The boot component: starts the script environment, runs the boot script and the "
               "main module.")
+          .callsScript<void()>("Main", "init", true)
+          .callsScript<void(bool)>("Main", "onApplicationPause")
           .base<Component>()
           .staticField<&B::instance>("instance")
           .staticField<&B::luaEnv>("luaEnv")

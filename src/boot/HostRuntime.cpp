@@ -100,7 +100,6 @@ HostRuntime::~HostRuntime() {
   sdk::SocialSdk::setCurrent(std::make_shared<sdk::DesktopSocialSdk>("", fs::path()));
   sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(std::nullopt));
   BootBehaviour::luaEnv = nullptr;
-  BootBehaviour::instance = nullptr;
   BootBehaviour::diskModules = true;
   assets::BuiltinResources::uninstall();
   assets::DownloadCache::closeCurrent();

@@ -99,6 +99,7 @@ Engine::~Engine() {
   startQueue_.clear();
   destroyQueue_.clear();
   scenes_.clear();
+  clearDestroyedClassWideObjects();
   current_ = nullptr;
 }
 
