@@ -114,9 +114,12 @@ DownloadOutcome httpTransfer(const HttpRequestSpec& request, const BodySink& sin
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, limits.maxRedirects);
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-  if (request.timeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, request.timeoutSeconds);
+  // A request's own time limit, else the overall one of the limits.
+  curl_easy_setopt(
+      c, CURLOPT_TIMEOUT,
+      request.timeoutSeconds > 0 ? request.timeoutSeconds : limits.totalTimeoutSeconds);
   curl_easy_setopt(c, CURLOPT_FAILONERROR, failOnStatus ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
@@ -155,6 +158,15 @@ DownloadOutcome httpTransfer(const HttpRequestSpec& request, const BodySink& sin
   // curl_easy_strerror, not the error buffer: the buffer may quote the address.
   if (rc == CURLE_HTTP_RETURNED_ERROR)
     return {Status::Failed, "HTTP status " + std::to_string(status), t.received};
+  if (rc == CURLE_OPERATION_TIMEDOUT) {
+    const long limit =
+        request.timeoutSeconds > 0 ? request.timeoutSeconds : limits.totalTimeoutSeconds;
+    return {Status::Failed,
+            "timed out: the transfer took too long (more than " + std::to_string(limit) +
+                " s in all, or slower than " + std::to_string(limits.lowSpeedBytesPerSecond) +
+                " bytes a second for " + std::to_string(limits.stallSeconds) + " s)",
+            t.received};
+  }
   if (rc != CURLE_OK) return {Status::Failed, curl_easy_strerror(rc), t.received};
   if (failOnStatus && (status < 200 || status > 299))
     return {Status::Failed, "HTTP status " + std::to_string(status), t.received};

@@ -17,8 +17,12 @@ struct DownloadLimits {
   uint64_t maxBytes = uint64_t{256} << 20;
   long maxRedirects = 5;
   long connectTimeoutSeconds = 30;
-  // A transfer slower than one byte per second for this long is abandoned.
-  long stallSeconds = 60;
+  // A transfer slower than lowSpeedBytesPerSecond for stallSeconds in a row is abandoned: a
+  // server dripping a few bytes a second never ends otherwise.
+  long lowSpeedBytesPerSecond = 1024;
+  long stallSeconds = 30;
+  // The most a whole transfer may take, connecting included.
+  long totalTimeoutSeconds = 600;
 };
 
 struct DownloadOutcome {
@@ -34,7 +38,7 @@ struct HttpRequestSpec {
   std::string method = "GET";
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  long timeoutSeconds = 0;  // 0: none beyond the connect timeout and the stall limit
+  long timeoutSeconds = 0;  // 0: the overall limit of the download limits
 };
 
 // What the transfer learnt of the answer.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/render/text/RichText.h"  // TextAnchor, shared with the rich-text objects
+#include "platform/render/text/TextAnchor.h"
 #include "platform/render/ui/MaskableGraphic.h"
 
 namespace platform::render {
