@@ -12,6 +12,8 @@ struct HostCommandOptions {
   std::string userDir;
   std::optional<uint64_t> seed;
   int frames = 0;
+  std::string screenshot;  // --screenshot FILE.png: draw headless and write the last frame
+  std::string size;        // --size WxH
 };
 
 struct RunOptions : HostCommandOptions {
@@ -38,3 +40,8 @@ int packBundle(const PackOptions& o);
 std::string sampleDataDir();
 std::string defaultUserDir();
 void addHostOptions(CLI::App& cmd, HostCommandOptions& o, int defaultFrames);
+
+// spinora play: the game in a window.
+struct PlayOptions : HostCommandOptions {};
+void addPlayCommand(CLI::App& app, PlayOptions& o, std::function<void()> run);
+int playGame(const PlayOptions& o);

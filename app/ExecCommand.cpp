@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "Screenshot.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Simulate.h"
@@ -37,6 +38,7 @@ int execFile(const ExecOptions& o) {
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
     HostRuntime runtime(host);
+    auto drawing = startDrawing(o, runtime.engine());
     Simulate::setEnabled(true);  // scripts run by exec may drive the app
     Ref<platform::lua::ScriptEnvironment> env = make<platform::lua::ScriptEnvironment>();
     platform::lua::preloadRapidJson(env->env().state());
@@ -49,6 +51,7 @@ int execFile(const ExecOptions& o) {
     }
     for (int f = 0; f < o.frames && !Application::quitRequested(); ++f) runtime.engine().tick();
     std::fflush(stdout);
+    if (!finishDrawing(o, drawing.get(), "exec")) return 1;
     return Application::quitRequested().value_or(0);
   } catch (const std::exception& e) {
     std::fflush(stdout);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "Commands.h"
+#include "Screenshot.h"
 
 std::string sampleDataDir() {
   return SPINORA_SAMPLE_DATA_DIR;
@@ -24,4 +25,5 @@ void addHostOptions(CLI::App& cmd, HostCommandOptions& o, int defaultFrames) {
   cmd.add_option("--user-dir", o.userDir,
                  "The user folder for stored settings and the download cache");
   cmd.add_option("--data-dir", o.dataDir, "The game's read-only data folder");
+  addDrawingOptions(cmd, o);
 }

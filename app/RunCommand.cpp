@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Screenshot.h"
 #include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Application.h"
@@ -38,6 +39,7 @@ int runGame(const RunOptions& o) {
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
     HostRuntime runtime(host);
+    auto drawing = startDrawing(o, runtime.engine());
     if (!o.scene.empty()) loadSceneFile(o.scene, runtime.engine().activeScene());
     runtime.buildBootScene();
     for (; frames < o.frames && !Application::quitRequested(); ++frames) runtime.engine().tick();
@@ -48,6 +50,7 @@ int runGame(const RunOptions& o) {
                    firstError.empty() ? "" : ": ", firstError.c_str());
       status = 1;
     }
+    if (!finishDrawing(o, drawing.get(), "run")) status = 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "spinora run: %s\n", e.what());
     status = 1;

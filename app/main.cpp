@@ -10,9 +10,11 @@ int main(int argc, char** argv) {
   RunOptions run;
   ExecOptions exec;
   PackOptions pack;
+  PlayOptions play;
   addRunCommand(app, run, [&] { status = runGame(run); });
   addExecCommand(app, exec, [&] { status = execFile(exec); });
   addPackCommand(app, pack, [&] { status = packBundle(pack); });
+  addPlayCommand(app, play, [&] { status = playGame(play); });
   CLI11_PARSE(app, argc, argv);
   return status;
 }
