@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -22,6 +23,14 @@ std::string keyName(SDL_Keycode key) {
 Window::Window(const std::string& title, int32_t width, int32_t height) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw GlUnavailable(std::string("no window: ") + SDL_GetError());
+  // Without a display SDL falls back to drivers that show nothing; unless asked for by name
+  // (SDL_VIDEODRIVER), that is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((!asked || !*asked) && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    SDL_Quit();
+    throw GlUnavailable("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
