@@ -159,8 +159,11 @@ void FrameRenderer::collect(engine::Engine& engine) {
   for (const auto& scene : engine.scenes())
     for (const auto& root : scene->roots())
       if (root && !root->destroyed()) walk(*root, -1);
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // By depth, keeping hierarchy order among equals (an insertion sort: few cameras, and
+  // std::stable_sort would take a buffer every frame).
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.canvas->sortingOrder != b.canvas->sortingOrder)
