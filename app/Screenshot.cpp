@@ -6,13 +6,23 @@
 
 namespace {
 
-bool parseSize(const std::string& s, int& w, int& h) {
+// The drawing of the run in progress, for the end-of-run hook.
+platform::render::gl::HeadlessDrawing* active = nullptr;
+
+void writeLastFrame(HostRuntime&, const HostCommandOptions& o) {
+  if (!active || o.screenshot.empty()) return;
+  // A run of no frames still shows its first.
+  if (active->frames().framesDrawn() == 0) active->frames().draw();
+  active->writePng(o.screenshot);
+}
+
+}  // namespace
+
+bool parseScreenSize(const std::string& s, int& w, int& h) {
   int consumed = 0;
   if (std::sscanf(s.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
   return consumed == static_cast<int>(s.size()) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
-
-}  // namespace
 
 void addDrawingOptions(CLI::App& cmd, HostCommandOptions& o) {
   cmd.add_option("--screenshot", o.screenshot, "Draw headless and write the last frame as PNG");
@@ -20,30 +30,26 @@ void addDrawingOptions(CLI::App& cmd, HostCommandOptions& o) {
       ->check(
           [](const std::string& s) {
             int w = 0, h = 0;
-            return parseSize(s, w, h) ? std::string() : "expected WxH, as 1280x720";
+            return parseScreenSize(s, w, h) ? std::string() : "expected WxH, as 1280x720";
           },
           "WxH");
 }
 
-std::unique_ptr<platform::render::gl::HeadlessDrawing> startDrawing(
-    const HostCommandOptions& o, platform::engine::Engine& engine) {
+ScreenshotSession::ScreenshotSession(const HostCommandOptions& o,
+                                     platform::engine::Engine& engine) {
+  static const bool hooked = [] {
+    addAfterRunHook(writeLastFrame);
+    return true;
+  }();
+  (void)hooked;
   int w = platform::render::Screen::kDefaultWidth, h = platform::render::Screen::kDefaultHeight;
-  if (!o.size.empty()) parseSize(o.size, w, h);
+  if (!o.size.empty()) parseScreenSize(o.size, w, h);
   platform::render::Screen::setSize(w, h);
-  if (o.screenshot.empty()) return nullptr;
-  return std::make_unique<platform::render::gl::HeadlessDrawing>(engine, w, h);
+  if (o.screenshot.empty()) return;
+  drawing_ = std::make_unique<platform::render::gl::HeadlessDrawing>(engine, w, h);
+  active = drawing_.get();
 }
 
-bool finishDrawing(const HostCommandOptions& o, platform::render::gl::HeadlessDrawing* drawing,
-                   const char* command) {
-  if (!drawing) return true;
-  try {
-    // A run of no frames still shows its first.
-    if (drawing->frames().framesDrawn() == 0) drawing->frames().draw();
-    drawing->writePng(o.screenshot);
-    return true;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "spinora %s: %s\n", command, e.what());
-    return false;
-  }
+ScreenshotSession::~ScreenshotSession() {
+  if (active == drawing_.get()) active = nullptr;
 }

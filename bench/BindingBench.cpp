@@ -2,7 +2,10 @@
 //   Op:       Lua calls an operation with one int32 argument on a host object, 1e6 times
 //   Field:    Lua reads and writes an int32 field, 1e6 times
 //   HostCall: the host calls a Lua function with (table, number)
-// Each *_Bound benchmark has a *_PlainC baseline; the goal is Bound/PlainC <= 1.2.
+// Each *_Bound benchmark has a *_PlainC baseline; the goal is Bound/PlainC <= 1.2. The baseline is
+// written as a careful C API programmer writes it: the operation checks its self argument by
+// comparing the metatable it holds as an upvalue (no registry look-up by name), so the binding is
+// compared with the fastest safe form, not a flattering one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -54,14 +57,23 @@ struct Plain {
   int32_t other;
 };
 
+// Self is a Plain when its metatable is the one in upvalue 1.
+Plain* checkPlain(lua_State* L) {
+  auto* p = static_cast<Plain*>(lua_touserdata(L, 1));
+  if (!p || !lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(1)))
+    luaL_typeerror(L, 1, "Plain");
+  lua_pop(L, 1);
+  return p;
+}
+
 int plainSet(lua_State* L) {
-  auto* p = static_cast<Plain*>(luaL_checkudata(L, 1, "Plain"));
+  Plain* p = checkPlain(L);
   p->value = static_cast<int32_t>(luaL_checkinteger(L, 2));
   return 0;
 }
 
 int plainIndex(lua_State* L) {
-  auto* p = static_cast<Plain*>(luaL_checkudata(L, 1, "Plain"));
+  Plain* p = checkPlain(L);
   const char* k = luaL_checkstring(L, 2);
   if (std::strcmp(k, "value") == 0) {
     lua_pushinteger(L, p->value);
@@ -79,7 +91,7 @@ int plainIndex(lua_State* L) {
 }
 
 int plainNewIndex(lua_State* L) {
-  auto* p = static_cast<Plain*>(luaL_checkudata(L, 1, "Plain"));
+  Plain* p = checkPlain(L);
   const char* k = luaL_checkstring(L, 2);
   if (std::strcmp(k, "value") == 0) {
     p->value = static_cast<int32_t>(luaL_checkinteger(L, 3));
@@ -101,15 +113,19 @@ void pushPlain(lua_State* L, bool methodTable) {
   auto* p = static_cast<Plain*>(lua_newuserdatauv(L, sizeof(Plain), 0));
   *p = Plain{0, 0, 0};
   if (luaL_newmetatable(L, "Plain")) {
+    const int meta = lua_gettop(L);
     if (methodTable) {
       lua_newtable(L);
-      lua_pushcfunction(L, plainSet);
+      lua_pushvalue(L, meta);
+      lua_pushcclosure(L, plainSet, 1);
       lua_setfield(L, -2, "Set");
       lua_setfield(L, -2, "__index");
     } else {
-      lua_pushcfunction(L, plainIndex);
+      lua_pushvalue(L, meta);
+      lua_pushcclosure(L, plainIndex, 1);
       lua_setfield(L, -2, "__index");
-      lua_pushcfunction(L, plainNewIndex);
+      lua_pushvalue(L, meta);
+      lua_pushcclosure(L, plainNewIndex, 1);
       lua_setfield(L, -2, "__newindex");
     }
   }

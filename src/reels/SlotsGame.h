@@ -16,12 +16,13 @@
 
 namespace Spinora {
 
-using platform::engine::Ref;
-using platform::engine::Vector2;
-
 class SlotsGame : public platform::engine::Component {
   SPINORA_CLASS(SlotsGame)
  public:
+  template <class T>
+  using Ref = platform::engine::Ref<T>;
+  using Vector2 = platform::engine::Vector2;
+
   static constexpr const char* kMarkerRoot = "NewGameNode/LevelInfo/LevelBG/BiaoChi";
   static constexpr const char* kReelBGRoot = "NewGameNode/LevelInfo/LevelBG/ReelBG";
 

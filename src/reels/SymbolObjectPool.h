@@ -18,15 +18,16 @@
 
 namespace Spinora {
 
-using platform::engine::Quaternion;
-using platform::engine::Ref;
-using platform::engine::SceneObject;
-using platform::engine::Transform;
-using platform::engine::Vector3;
-
 class SymbolObjectPool : public platform::engine::Component {
   SPINORA_CLASS(SymbolObjectPool)
  public:
+  template <class T>
+  using Ref = platform::engine::Ref<T>;
+  using Quaternion = platform::engine::Quaternion;
+  using SceneObject = platform::engine::SceneObject;
+  using Transform = platform::engine::Transform;
+  using Vector3 = platform::engine::Vector3;
+
   static constexpr const char* kPath = "NewGameNode/LevelInfo/SymbolsPool";
 
   static Ref<SymbolObjectPool> instance();

@@ -1,12 +1,15 @@
 #include "scripting/BootServices.h"
 
+#include "ads/AdMediationManager.h"
 #include "scripting/MainThreadDispatcher.h"
 #include "scripting/PlatFormHandler.h"
+#include "social/FBHandler.h"
 
 namespace scripting {
 
-// The social handler and the ad manager come first once the host has them.
 void addBootServices(platform::engine::SceneObject& bootObject) {
+  bootObject.addComponent<FBHandler>();
+  bootObject.addComponent<AdMediationManager>();
   bootObject.addComponent<MainThreadDispatcher>();
   bootObject.addComponent<PlatFormHandler>();
 }

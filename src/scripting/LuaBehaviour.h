@@ -11,8 +11,8 @@
 //   void lookUp();         // fills T's handles from `self`, in T's order
 //   void clearHandles();   // drops them
 // and describes itself with describe(ClassBuilder<T>(...)), which adds the members scripts reach
-// on every one of the seven: the field `self`, the class-wide Bind and Remove, and "Start" (the
-// before-first-frame step, run again on demand).
+// on every script-bound component: the field `self`, the class-wide Bind and Remove, and "Start"
+// (the before-first-frame step, run again on demand).
 //
 // _LuaBehaviour<T> has no class description of its own: its members are described on each T,
 // whose described base is Engine.Component.
@@ -72,7 +72,7 @@ class _LuaBehaviour : public platform::engine::Component {
  protected:
   _LuaBehaviour() = default;
 
-  // The before-first-frame step shared by the seven: drops the handles, then, when self is a
+  // The before-first-frame step they all share: drops the handles, then, when self is a
   // table, looks the functions up again. With self none it fails, and the component keeps no
   // handles (it forwards nothing until a script binds a table and runs the step again).
   void bindFunctions() {
@@ -102,7 +102,7 @@ class _LuaBehaviour : public platform::engine::Component {
     return *e;
   }
 
-  // The members every one of the seven offers scripts; T's own description calls this.
+  // The members every script-bound component offers scripts; T's own description calls this.
   static platform::engine::ClassBuilder<T> describe(platform::engine::ClassBuilder<T> b) {
     using platform::engine::Ref;
     return b.template base<platform::engine::Component>()

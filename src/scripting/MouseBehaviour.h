@@ -11,7 +11,7 @@ namespace GameLua {
 class MouseBehaviour : public _LuaBehaviour<MouseBehaviour> {
   SPINORA_CLASS(MouseBehaviour)
  public:
-  // The before-first-frame step (scripts: "Start"): looks up the seven functions.
+  // The before-first-frame step (scripts: "Start"): looks up its functions.
   void start() override;
   void onMouseEnter() override;
   void onMouseOver() override;

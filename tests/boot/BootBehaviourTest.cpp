@@ -204,8 +204,9 @@ TEST(Boot, LoadLuaAndSceneAddsTheServicesInOrder) {
   const auto& components = BootBehaviour::instance->sceneObject()->components();
   std::vector<std::string> names;
   for (const auto& c : components) names.push_back(c->classDesc().fullName);
-  const std::vector<std::string> expected = {"Engine.Transform", "BootBehaviour",
-                                             "MainThreadDispatcher", "PlatFormHandler"};
+  const std::vector<std::string> expected = {
+      "Engine.Transform",   "BootBehaviour",        "FBHandler",
+      "AdMediationManager", "MainThreadDispatcher", "PlatFormHandler"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(alive(MainThreadDispatcher::instance));
   EXPECT_TRUE(alive(PlatFormHandler::instance));

@@ -58,8 +58,33 @@ Ledger readLedger() {
           c.get<double>("itemGold").value_or(-1), 0};
 }
 
+// Closes the game as a level would and counts where the symbol objects are: every one back in
+// the pool, none left under a reel.
+struct Closed {
+  int64_t inPool, underReels, poolSize;
+};
+Closed closeGame() {
+  auto& env = BootBehaviour::luaEnv->env();
+  env.run(R"(
+    local board = Main.game.board
+    Main.game:close()
+    local under = 0
+    for i = 0, board.Reels.Count - 1 do under = under + board.Reels[i].transform.childCount end
+    local size = 0
+    local pool = Host.Spinora.SymbolObjectPool.instance
+    for i = 0, pool.Pools.Count - 1 do size = size + pool.Pools[i].size end
+    Closed = {inPool = Host.Engine.SceneObject.Find("NewGameNode/LevelInfo/SymbolsPool").transform.childCount,
+      under = under, size = size}
+  )",
+          "close");
+  auto c = *env.global("Closed");
+  return {c.get<int64_t>("inPool").value_or(-1), c.get<int64_t>("under").value_or(-1),
+          c.get<int64_t>("size").value_or(-1)};
+}
+
 struct AutoplayRun {
   Ledger ledger;
+  Closed closed;
   size_t objectsAtFirstSpin = 0, objectsAtEnd = 0;
   std::vector<std::string> spinLines;
   size_t errors = 0;
@@ -87,6 +112,7 @@ AutoplayRun autoplay(uint64_t seed, int spins) {
     EXPECT_EQ(Application::quitRequested(), 0) << "the autoplay did not finish";
     run.objectsAtEnd = countObjects(host.engine().activeScene());
     run.ledger = readLedger();
+    run.closed = closeGame();
     Application::clearQuitRequest();
   }
   for (const auto& line : log.lines()) {
@@ -110,6 +136,8 @@ TEST(SampleGame, TwoHundredSpinsAddUpAndLeakNothing) {
   EXPECT_EQ(l.storedBalance, l.finalBalance) << "the balance is kept in the stored settings";
   EXPECT_EQ(run.objectsAtEnd, run.objectsAtFirstSpin)
       << "scene objects at the first spin and after the last differ: something leaked";
+  EXPECT_EQ(run.closed.underReels, 0) << "a closed game leaves symbol objects under its reels";
+  EXPECT_EQ(run.closed.inPool, run.closed.poolSize) << "every symbol object is back in the pool";
 }
 
 TEST(SampleGame, TheSameSeedPlaysTheSameGame) {

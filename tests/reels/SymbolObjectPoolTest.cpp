@@ -125,3 +125,44 @@ TEST_F(Pool, AddPoolItemKeepsTheFirstDefinition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The children of the pool and of a reel, as a script sees them, after spawns and unspawns: the
+// oldest idle object goes out first, a returned object goes to the end of the pool, a spawned one
+// to the end of its new parent.
+TEST_F(Pool, ChildrenOrderAfterSpawnsAndUnspawnsFromAScript) {
+  addTemplate("Bell");
+  run(R"(
+    local Pool = Host.Spinora.SymbolObjectPool
+    local bell = Host.Engine.Resources.Load("Bell")
+    Pool.CreatePool(bell, 4)
+    local home = Pool.instance.transform
+    local reel = Host.Engine.SceneObject("Reel").transform
+    idle = {}
+    for i = 0, home.childCount - 1 do idle[i + 1] = home:GetChild(i).sceneObject end
+    local function spawn()
+      local o = Pool.Spawn(bell)
+      o.transform:SetParent(reel)
+      return o
+    end
+    local a, b, c = spawn(), spawn(), spawn()
+    Pool.Unspawn(b)
+    local d = spawn()
+    local function order(t, expected)
+      if t.childCount ~= #expected then return false end
+      for i, o in ipairs(expected) do
+        if t:GetChild(i - 1).sceneObject ~= o then return false end
+      end
+      return true
+    end
+    sameIdle = a == idle[1] and b == idle[2] and c == idle[3] and d == idle[4]
+    reelOrder = order(reel, {a, c, d})
+    homeOrder = order(home, {b})
+  )");
+  EXPECT_TRUE(global<bool>("sameIdle")) << "the oldest idle object is spawned first";
+  EXPECT_TRUE(global<bool>("reelOrder"));
+  EXPECT_TRUE(global<bool>("homeOrder"));
+}
+
+}  // namespace

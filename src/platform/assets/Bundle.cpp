@@ -3,9 +3,11 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <functional>
 #include <system_error>
 
 #include "platform/assets/BundleLoadOperation.h"
+#include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Log.h"
 
 namespace platform::assets {
@@ -35,27 +37,57 @@ BundleError openError(const std::string& name, const std::string& reason) {
   return BundleError("Cannot open bundle " + inQuotes(name) + ": " + reason, reason);
 }
 
+std::string bytesText(zip_uint64_t n) {
+  return std::to_string(n) + " bytes";
+}
+
+// Refuses an archive whose directory declares more than the limits allow, before anything is
+// inflated: a few megabytes of zip can declare gigabytes.
+void checkDeclaredSizes(zip_t* za, const std::string& name, const BundleLimits& limits) {
+  const zip_int64_t n = zip_get_num_entries(za, 0);
+  zip_uint64_t total = 0;
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
+      continue;
+    if (st.size > limits.maxEntryBytes) {
+      // The message first: the entry's name belongs to the archive.
+      const BundleError error = openError(
+          name, "entry " + inQuotes(st.name ? st.name : "") + " is " + bytesText(st.size) +
+                    " uncompressed, more than the limit of " + bytesText(limits.maxEntryBytes));
+      zip_discard(za);
+      throw error;
+    }
+    total += st.size;
+    if (total > limits.maxTotalBytes) {
+      zip_discard(za);
+      throw openError(name, "the entries are more than " + bytesText(limits.maxTotalBytes) +
+                                " uncompressed in all, the limit of a bundle");
+    }
+  }
+}
+
 bool isFolderEntry(const char* name) {
   const std::string_view n = name ? name : "";
   return n.empty() || n.back() == '/';
 }
 
-// Appends an entry's bytes to a std::string or Bytes.
-template <class Out>
-void appendTo(Out& out, const char* data, size_t n) {
-  out.insert(out.end(), data, data + n);
-}
-
 }  // namespace
 
-Bundle::Bundle(std::string source, zip* archive, Bytes storage)
-    : Object(source), source_(std::move(source)), archive_(archive), storage_(std::move(storage)) {}
+Bundle::Bundle(std::string source, zip* archive, Bytes storage, BundleLimits limits)
+    : Object(source),
+      source_(std::move(source)),
+      archive_(archive),
+      storage_(std::move(storage)),
+      limits_(limits) {}
 
 Bundle::~Bundle() {
   if (archive_) zip_discard(archive_);
 }
 
-Ref<Bundle> Bundle::open(const std::filesystem::path& path, bool strict) {
+Ref<Bundle> Bundle::open(const std::filesystem::path& path, bool strict, BundleLimits limits) {
   const std::string name = path.string();
   std::error_code ec;
   // libzip treats an empty file as an empty archive; a bundle file of zero bytes is a broken copy.
@@ -65,10 +97,11 @@ Ref<Bundle> Bundle::open(const std::filesystem::path& path, bool strict) {
   int code = 0;
   zip_t* za = zip_open(name.c_str(), ZIP_RDONLY | (strict ? ZIP_CHECKCONS : 0), &code);
   if (!za) throw openError(name, errorText(code));
-  return Ref<Bundle>(new Bundle(name, za, {}));
+  checkDeclaredSizes(za, name, limits);
+  return Ref<Bundle>(new Bundle(name, za, {}, limits));
 }
 
-Ref<Bundle> Bundle::openBytes(std::string name, Bytes bytes) {
+Ref<Bundle> Bundle::openBytes(std::string name, Bytes bytes, BundleLimits limits) {
   if (bytes.empty()) throw openError(name, "no bytes");
   zip_error_t error;
   zip_error_init(&error);
@@ -82,7 +115,8 @@ Ref<Bundle> Bundle::openBytes(std::string name, Bytes bytes) {
     throw openError(name, text);
   }
   zip_error_fini(&error);
-  return Ref<Bundle>(new Bundle(std::move(name), za, std::move(bytes)));
+  checkDeclaredSizes(za, name, limits);
+  return Ref<Bundle>(new Bundle(std::move(name), za, std::move(bytes), limits));
 }
 
 Ref<Bundle> Bundle::LoadFromFile(const std::string& path) {
@@ -107,8 +141,8 @@ Ref<BundleLoadOperation> Bundle::LoadFromFileAsync(const std::string& path) {
   return engine::make<BundleLoadOperation>(path);
 }
 
-template <class Out>
-bool Bundle::read(const std::string& path, Out& out) const {
+bool Bundle::read(const std::string& path, uint64_t reserveHint,
+                  const std::function<void(const char*, size_t)>& sink) const {
   std::lock_guard lock(mutex_);
   const zip_int64_t index = zip_name_locate(archive_, path.c_str(), 0);
   if (index < 0 || isFolderEntry(path.c_str())) return false;
@@ -120,13 +154,16 @@ bool Bundle::read(const std::string& path, Out& out) const {
   zip_stat_init(&st);
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0)
     throw damaged(errorText(zip_get_error(archive_)));
+  // The directory's size was checked against the limit when the bundle was opened; while
+  // inflating, no entry may give more than it declares (or than the limit, without a size).
+  const bool sized = st.valid & ZIP_STAT_SIZE;
+  const zip_uint64_t most = sized ? st.size : limits_.maxEntryBytes;
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (!file) throw damaged(errorText(zip_get_error(archive_)));
-  // The declared size is a hint only; a lying header must not make us allocate gigabytes.
-  constexpr zip_uint64_t kReserveLimit = 64u << 20;
-  if (st.valid & ZIP_STAT_SIZE) out.reserve(std::min(st.size, kReserveLimit));
+  if (sized) reserveHint = std::min(reserveHint, st.size);
+  zip_uint64_t total = 0;
   char chunk[64 * 1024];
-  for (;;) {
+  for (bool first = true;; first = false) {
     const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
     if (n < 0) {
       const std::string why = errorText(zip_file_get_error(file));
@@ -134,25 +171,48 @@ bool Bundle::read(const std::string& path, Out& out) const {
       throw damaged(why);
     }
     if (n == 0) break;
-    appendTo(out, chunk, static_cast<size_t>(n));
+    total += static_cast<zip_uint64_t>(n);
+    if (total > most) {
+      zip_fclose(file);
+      throw damaged(sized
+                        ? "it inflates to more than the " + bytesText(st.size) + " the archive says"
+                        : "it inflates to more than the limit of " + bytesText(most));
+    }
+    if (first && reserveHint > 0) sink(nullptr, static_cast<size_t>(reserveHint));
+    sink(chunk, static_cast<size_t>(n));
   }
   const int closed = zip_fclose(file);
   if (closed != 0) throw damaged(errorText(closed));
-  if ((st.valid & ZIP_STAT_SIZE) && out.size() != st.size)
-    throw damaged("its size is " + std::to_string(out.size()) + " bytes, the archive says " +
+  if (sized && total != st.size)
+    throw damaged("its size is " + std::to_string(total) + " bytes, the archive says " +
                   std::to_string(st.size));
   return true;
 }
 
+namespace {
+// A sink appending to a std::string or Bytes; a call without data reserves room.
+template <class Out>
+std::function<void(const char*, size_t)> appendingTo(Out& out) {
+  return [&out](const char* data, size_t n) {
+    if (data)
+      out.insert(out.end(), data, data + n);
+    else
+      out.reserve(n);
+  };
+}
+// The declared size is a hint only; a lying header must not make us allocate gigabytes at once.
+constexpr zip_uint64_t kReserveLimit = 64u << 20;
+}  // namespace
+
 std::optional<std::string> Bundle::LoadText(const std::string& path) const {
   std::string text;
-  if (!read(path, text)) return std::nullopt;
+  if (!read(path, kReserveLimit, appendingTo(text))) return std::nullopt;
   return text;
 }
 
 std::optional<Bytes> Bundle::LoadBytes(const std::string& path) const {
   Bytes bytes;
-  if (!read(path, bytes)) return std::nullopt;
+  if (!read(path, kReserveLimit, appendingTo(bytes))) return std::nullopt;
   return bytes;
 }
 
@@ -173,10 +233,9 @@ std::vector<std::string> Bundle::entries() const {
 }
 
 void Bundle::verify() const {
-  for (const std::string& name : entries()) {
-    Bytes ignored;
-    read(name, ignored);
-  }
+  // Streamed: each entry is inflated through a chunk and checked, never held whole.
+  const std::function<void(const char*, size_t)> discard = [](const char*, size_t) {};
+  for (const std::string& name : entries()) read(name, 0, discard);
 }
 
 const engine::ClassDesc& Bundle::staticClass() {

@@ -2,7 +2,9 @@
 // A resource bundle: a zip archive whose entry names are asset paths ("Assets/Boot/Boot.lua.txt"),
 // read in place through libzip; nothing is extracted to disk. A libzip archive handle is not
 // thread-safe, so every read holds the bundle's mutex.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/ClassDesc.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Types.h"
 
@@ -35,6 +37,13 @@ class BundleError : public std::runtime_error {
   std::string reason_;
 };
 
+// How much a bundle may hold once inflated, checked from the archive's directory when it is opened
+// and again while each entry is inflated: a few megabytes of zip can declare gigabytes.
+struct BundleLimits {
+  uint64_t maxEntryBytes = uint64_t{256} << 20;  // one entry, uncompressed
+  uint64_t maxTotalBytes = uint64_t{1} << 30;    // every entry together, uncompressed
+};
+
 class Bundle : public engine::Object {
   SPINORA_CLASS(Bundle)
  public:
@@ -49,9 +58,12 @@ class Bundle : public engine::Object {
   static engine::Ref<Bundle> FromBytes(std::string name, engine::Bytes bytes);
 
   // The same without logging: throw BundleError. `strict` also checks that the local headers agree
-  // with the central directory (for archives that arrive from outside).
-  static engine::Ref<Bundle> open(const std::filesystem::path& path, bool strict = false);
-  static engine::Ref<Bundle> openBytes(std::string name, engine::Bytes bytes);
+  // with the central directory (for archives that arrive from outside). An archive whose
+  // directory declares more than `limits` is refused.
+  static engine::Ref<Bundle> open(const std::filesystem::path& path, bool strict = false,
+                                  BundleLimits limits = {});
+  static engine::Ref<Bundle> openBytes(std::string name, engine::Bytes bytes,
+                                       BundleLimits limits = {});
 
   // The entry's text, or none when the bundle has no such entry. A damaged entry throws
   // BundleError naming the bundle and the entry.
@@ -60,8 +72,8 @@ class Bundle : public engine::Object {
   bool Contains(const std::string& path) const;
   // Names of the file entries, in archive order (folder entries are left out).
   std::vector<std::string> entries() const;
-  // Reads every entry through, checking sizes and checksums; throws BundleError on the first
-  // damaged one.
+  // Reads every entry through, checking sizes and checksums, without holding any entry whole;
+  // throws BundleError on the first damaged one.
   void verify() const;
 
   // The file path or the name given to FromBytes.
@@ -73,14 +85,18 @@ class Bundle : public engine::Object {
   std::shared_ptr<void>& extension(const void* key) const { return extensions_[key]; }
 
  private:
-  Bundle(std::string source, zip* archive, engine::Bytes storage);
-  template <class Out>
-  bool read(const std::string& path, Out& out) const;
+  Bundle(std::string source, zip* archive, engine::Bytes storage, BundleLimits limits);
+  // Inflates the entry at `path` through `sink` chunk by chunk, first calling sink(nullptr, n)
+  // with the room to reserve (at most `reserveHint`). False when there is no such entry; a
+  // damaged entry or one inflating beyond its declared size throws BundleError.
+  bool read(const std::string& path, uint64_t reserveHint,
+            const std::function<void(const char*, size_t)>& sink) const;
 
   std::string source_;
   mutable std::mutex mutex_;
   zip* archive_;
   engine::Bytes storage_;  // the archive's bytes when opened from memory
+  BundleLimits limits_;
   mutable std::map<const void*, std::shared_ptr<void>> extensions_;
 };
 

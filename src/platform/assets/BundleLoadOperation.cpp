@@ -1,5 +1,6 @@
 #include "platform/assets/BundleLoadOperation.h"
 
+#include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Log.h"
 
 namespace platform::assets {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationAssets.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/BundleAssets.h"
+#include "platform/skeleton/SkeletonDataAsset.h"
 
 namespace platform::assets {
 
@@ -64,6 +66,9 @@ SceneResolvers resolversFor(Bundle& bundle) {
   Ref<Bundle> keep(&bundle);
   r.asset = [keep](std::string_view path, const ClassDesc& expected) -> Ref<Object> {
     if (Ref<Object> drawn = render::resolveBundleAsset(*keep, path, expected)) return drawn;
+    if (Ref<Object> anim = animation::resolveAnimationAsset(*keep, path, expected)) return anim;
+    if (skeleton::isSkeletonPath(path))
+      return skeleton::SkeletonDataAsset::load(*keep, std::string(path));
     const std::string entry = std::string(path) + ".json";
     if (!keep->Contains(entry)) return nullptr;
     Ref<Template> t = loadTemplateFromBundle(*keep, entry);

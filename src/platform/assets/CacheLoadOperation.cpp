@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/ClassBuilder.h"
+
 namespace platform::assets {
 
 CacheLoadOperation::CacheLoadOperation(std::string address, int32_t version) : version_(version) {

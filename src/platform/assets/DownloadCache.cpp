@@ -50,7 +50,8 @@ DownloadCache::DownloadCache(std::filesystem::path folder, DownloadLimits limits
     throw std::runtime_error("Cannot open the download cache \"" + folder_.string() +
                              "\": " + (ec ? ec.message() : "not a folder"));
   removeLeftovers(folder_);
-  initCurl();
+  // libcurl is opened and initialised by the first download (httpDownload), not here: a run
+  // that downloads nothing never loads it.
 }
 
 DownloadCache::~DownloadCache() {

@@ -31,7 +31,7 @@ DownloadOutcome httpDownload(const std::string& url, TempFile& out, const Downlo
                              const std::atomic<bool>& stop,
                              const std::function<void(uint64_t, uint64_t)>& progress);
 
-// Initialises libcurl once per process (thread-safe).
+// Initialises libcurl once per process (thread-safe); httpDownload calls it.
 void initCurl();
 
 }  // namespace platform::assets

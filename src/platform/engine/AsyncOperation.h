@@ -3,8 +3,8 @@
 // the result is published with complete() and read on the main thread once isDone() is true.
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/engine/ClassDesc.h"
 #include "platform/engine/Object.h"
@@ -18,22 +18,27 @@ class AsyncOperation : public Object {
   bool isDone() const { return done_.load(std::memory_order_acquire); }
   // 0 .. 1; 1 once done.
   virtual float progress() const { return isDone() ? 1.0f : 0.0f; }
-  // Blocks until the operation is done or the time is up; true when done.
+  // Blocks until the operation is done or the time is up; true when done. Woken by complete().
   bool waitUntilDone(std::chrono::milliseconds limit) const {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!isDone()) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    if (isDone()) return true;
+    std::unique_lock lock(mutex_);
+    return doneChanged_.wait_for(lock, limit, [this] { return isDone(); });
   }
 
  protected:
   // Publishes the result: everything written before this call is visible after isDone().
-  void complete() { done_.store(true, std::memory_order_release); }
+  void complete() {
+    {
+      std::lock_guard lock(mutex_);
+      done_.store(true, std::memory_order_release);
+    }
+    doneChanged_.notify_all();
+  }
 
  private:
   std::atomic<bool> done_{false};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable doneChanged_;
 };
 
 }  // namespace platform::engine

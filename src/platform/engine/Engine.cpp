@@ -16,6 +16,12 @@ bool bySeq(const Component* a, const Component* b) {
   return a->creationOrder() < b->creationOrder();
 }
 constexpr int kMaxFixedStepsPerFrame = 100;
+
+// A transform goes with its object: only the object can be destroyed.
+void refuseTransform(const Component& c) {
+  if (dynamic_cast<const Transform*>(&c))
+    throw std::logic_error("a Transform cannot be destroyed; destroy its object");
+}
 }  // namespace
 
 // ---- PhaseList ------------------------------------------------------------------------------
@@ -82,7 +88,7 @@ Engine::Engine() {
 Engine::~Engine() {
   // Every object ends with its disabling and destruction events, as when the app quits.
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-    std::vector<Ref<SceneObject>> roots = (*it)->roots_;
+    std::vector<Ref<SceneObject>> roots = (*it)->roots_.toVector();
     for (auto& r : roots) destroyImmediate(r.get());
   }
   for (auto& t : tasks_)
@@ -103,7 +109,7 @@ Scene& Engine::createScene(std::string name) {
 void Engine::unloadScene(Scene& scene) {
   if (&scene == scenes_.front().get()) throw std::logic_error("the first scene cannot be unloaded");
   Ref<Scene> keep(&scene);
-  std::vector<Ref<SceneObject>> roots = scene.roots_;
+  std::vector<Ref<SceneObject>> roots = scene.roots_.toVector();
   for (auto& r : roots) destroyImmediate(r.get());
   std::erase(scenes_, keep);
   scene.markDestroyed();
@@ -120,30 +126,31 @@ void Engine::logHandlerError(const Component* c, std::string_view event, std::st
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
+namespace {
+bool registeredBefore(const Engine::Registered& r, uint64_t seq) {
+  return r.seq < seq;
+}
+}  // namespace
+
 void Engine::registerComponent(Component& c) {
   if (c.registered_) return;
   c.registered_ = true;
-  if (allHoles_ > 0 && !all_.empty() && all_.back() == nullptr) {
-    std::erase(all_, nullptr);
-    allHoles_ = 0;
-  }
-  if (all_.empty() || bySeq(all_.back(), &c)) {
-    all_.push_back(&c);
+  const uint64_t seq = c.creationOrder();
+  if (all_.empty() || all_.back().seq < seq) {
+    all_.push_back({seq, &c});
     return;
   }
   // Objects built outside a scene and moved in later keep their creation order.
-  if (allHoles_ > 0) {
-    std::erase(all_, nullptr);
-    allHoles_ = 0;
-  }
-  all_.insert(std::lower_bound(all_.begin(), all_.end(), &c, bySeq), &c);
+  all_.insert(std::lower_bound(all_.begin(), all_.end(), seq, registeredBefore), {seq, &c});
 }
 
 void Engine::unregister(Component& c) {
   if (!c.registered_) return;
   c.registered_ = false;
-  if (auto it = std::find(all_.rbegin(), all_.rend(), &c); it != all_.rend()) {
-    *it = nullptr;
+  // A hole keeps its place in the order, so the list stays sorted for this search.
+  auto it = std::lower_bound(all_.begin(), all_.end(), c.creationOrder(), registeredBefore);
+  if (it != all_.end() && it->component == &c) {
+    it->component = nullptr;
     ++allHoles_;
   }
 }
@@ -209,14 +216,16 @@ void Engine::destroy(Object* obj) {
   if (!obj || obj->destroyed()) return;
   if (auto* c = dynamic_cast<Component*>(obj)) {
     if (c->destroyQueued_) return;
-    if (dynamic_cast<Transform*>(c))
-      throw std::logic_error("a Transform cannot be destroyed; destroy its object");
+    refuseTransform(*c);
     c->destroyQueued_ = true;
   } else if (auto* o = dynamic_cast<SceneObject*>(obj)) {
-    if (o->destroying_) return;
+    if (o->destroying_ || o->destroyQueued_) return;
+    o->destroyQueued_ = true;
+  } else {
+    // Other objects (materials, meshes) are rarely destroyed: a search finds one queued already.
+    for (const auto& q : destroyQueue_)
+      if (q.get() == obj) return;
   }
-  for (const auto& q : destroyQueue_)
-    if (q.get() == obj) return;
   destroyQueue_.emplace_back(obj);
 }
 
@@ -226,8 +235,7 @@ void Engine::destroyImmediate(Object* obj) {
   if (auto* o = dynamic_cast<SceneObject*>(obj)) {
     destroySceneObject(*o);
   } else if (auto* c = dynamic_cast<Component*>(obj)) {
-    if (dynamic_cast<Transform*>(c))
-      throw std::logic_error("a Transform cannot be destroyed; destroy its object");
+    refuseTransform(*c);
     destroyComponent(*c);
   } else {
     obj->markDestroyed();
@@ -278,6 +286,8 @@ void Engine::destroySceneObject(SceneObject& root) {
     }
   }
   root.transform().detachFromSiblings();
+  // A destruction handler may have started frame tasks or timed calls on components of the tree
+  // (its own or another's): they end here too, with the registrations.
   for (auto& o : subtree) {
     for (auto& c : o->components_) {
       unregister(*c);
@@ -430,8 +440,7 @@ void Engine::runTimedCalls() {
   std::erase_if(timedCalls_, [](const TimedCall& t) { return !t.owner; });
 }
 
-// ---- stages and the frame tick
-// --------------------------------------------------------------------
+// ---- stages and the frame tick -------------------------------------------------------------
 
 int Engine::addStageHook(Stage stage, std::function<void()> fn) {
   const int id = nextHookId_++;
@@ -491,16 +500,21 @@ void Engine::tick(float dt) {
   lateUpdates_.run([](Component& c) { guarded(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
   runStage(Stage::Draw);
   runDestroyQueue();
-  if (allHoles_ > 64 && allHoles_ * 2 > all_.size()) {
-    std::erase(all_, nullptr);
-    allHoles_ = 0;
-  }
+  Log::flush();
+  compactComponents();
+}
+
+void Engine::compactComponents() {
+  // Holes are cheap until they are half the list; then one pass removes them all.
+  if (allHoles_ <= 64 || allHoles_ * 2 <= all_.size()) return;
+  std::erase_if(all_, [](const Registered& r) { return !r.component; });
+  allHoles_ = 0;
 }
 
 void Engine::setPaused(bool paused) {
   paused_ = paused;
   for (size_t i = 0; i < all_.size(); ++i) {
-    Component* c = all_[i];
+    Component* c = all_[i].component;
     if (c && c->sceneObject_ && c->sceneObject_->live())
       guarded(c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
   }
@@ -508,7 +522,7 @@ void Engine::setPaused(bool paused) {
 
 void Engine::setFocused(bool focused) {
   for (size_t i = 0; i < all_.size(); ++i) {
-    Component* c = all_[i];
+    Component* c = all_[i].component;
     if (c && c->sceneObject_ && c->sceneObject_->live())
       guarded(c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
   }

@@ -73,6 +73,8 @@ class Engine {
     awaitOperations_ = on;
     awaitLimit_ = limit;
   }
+  bool awaitsOperations() const { return awaitOperations_; }
+  std::chrono::milliseconds awaitLimit() const { return awaitLimit_; }
 
   // Whether the game runs (true) or a scene is being authored; tests switch it off.
   bool isPlaying() const { return playing_; }
@@ -103,8 +105,15 @@ class Engine {
   template <class Fn>
   void forEachLiveComponent(Fn&& fn) {
     for (size_t i = 0; i < all_.size(); ++i)
-      if (Component* c = all_[i]; c && c->enabledCalled_) fn(*c);
+      if (Component* c = all_[i].component; c && c->enabledCalled_) fn(*c);
   }
+
+  // A registered component and its creation order; a hole (no component) keeps the order of the
+  // component it held, so that the list stays sorted until the holes are removed.
+  struct Registered {
+    uint64_t seq;
+    Component* component;
+  };
 
   // Lifecycle hooks used by SceneObject and Component.
   void registerComponent(Component& c);
@@ -163,6 +172,7 @@ class Engine {
   void destroyComponent(Component& c);
   void destroySceneObject(SceneObject& obj);
   void unregister(Component& c);
+  void compactComponents();
   bool resumeDue(Task::Handle h) const;
   // Resumes a task; returns false when it ended (finished, failed).
   bool resume(TaskEntry& entry);
@@ -179,7 +189,7 @@ class Engine {
   std::chrono::milliseconds awaitLimit_{60000};
   uint64_t nextSeq_ = 1;
 
-  std::vector<Component*> all_;  // registered components in creation order; null holes
+  std::vector<Registered> all_;  // registered components in creation order, with holes
   size_t allHoles_ = 0;
   PhaseList updates_, fixedUpdates_, lateUpdates_, animationApplies_;
   std::vector<Ref<Component>> startQueue_, startBatch_;

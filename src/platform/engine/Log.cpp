@@ -7,12 +7,25 @@
 namespace platform::engine {
 
 namespace {
+// Past this many buffered bytes the buffer is written out before the frame ends.
+constexpr size_t kBufferLimit = 16 * 1024;
+
 struct LogState {
   std::mutex mutex;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool toStderr = true;
   std::atomic<size_t> errors{0};
+  std::string pending;  // lines for standard error not written yet
+
+  LogState() { pending.reserve(kBufferLimit); }
+  ~LogState() { writePending(); }  // at exit
+  void writePending() {
+    if (pending.empty()) return;
+    std::fwrite(pending.data(), 1, pending.size(), stderr);
+    std::fflush(stderr);
+    pending.clear();
+  }
 };
 LogState& state() {
   static LogState s;
@@ -37,10 +50,20 @@ void Log::write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Error) s.errors.fetch_add(1, std::memory_order_relaxed);
   std::lock_guard lock(s.mutex);
   if (s.toStderr) {
-    std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(text.size()),
-                 text.data());
+    s.pending += '[';
+    s.pending += logLevelName(level);
+    s.pending += "] ";
+    s.pending += text;
+    s.pending += '\n';
+    if (level == LogLevel::Error || s.pending.size() >= kBufferLimit) s.writePending();
   }
   for (auto& [id, sink] : s.sinks) sink(level, text);
+}
+
+void Log::flush() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.writePending();
 }
 
 int Log::addSink(Sink sink) {
@@ -60,6 +83,7 @@ void Log::removeSink(int id) {
 void Log::setStderr(bool on) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
+  if (!on) s.writePending();
   s.toStderr = on;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The engine's log: information, warning and error lines sent to every sink. A sink to standard
 // error is installed by default; tests add a LogCapture. Secrets never reach the log.
+//
+// Lines for standard error are kept in a buffer and written together: at the end of each frame
+// tick, at once for an error line, when the buffer is full, on Log::flush() and at exit. Other
+// sinks receive every line as it is written.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,6 +35,8 @@ class Log {
   static void removeSink(int id);
   // Switches the standard-error sink on or off (on by default).
   static void setStderr(bool on);
+  // Writes the buffered lines to standard error.
+  static void flush();
   // Number of error lines written since start (for the run summary).
   static size_t errorCount();
 };

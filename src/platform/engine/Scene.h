@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ChildList.h"
 #include "platform/engine/Object.h"
 
 namespace platform::engine {
@@ -12,7 +13,7 @@ class SceneObject;
 class Scene : public Object {
  public:
   explicit Scene(std::string name) : Object(std::move(name)) {}
-  const std::vector<Ref<SceneObject>>& roots() const { return roots_; }
+  const ChildList& roots() const { return roots_; }
   // Makes a detached object a root of this scene; its components come alive.
   void addRoot(const Ref<SceneObject>& obj);
 
@@ -20,7 +21,7 @@ class Scene : public Object {
   friend class SceneObject;
   friend class Transform;
   friend class Engine;
-  std::vector<Ref<SceneObject>> roots_;
+  ChildList roots_;
 };
 
 }  // namespace platform::engine

@@ -95,8 +95,20 @@ void SceneObject::attach(const Ref<Component>& c, uint32_t eventMask) {
   }
 }
 
+void SceneObject::addRequiredComponents(const ClassDesc& cls) {
+  for (const ClassDesc* c = &cls; c; c = c->base)
+    for (const auto required : c->requiredComponents) {
+      const ClassDesc& r = *required();
+      if (getComponent(r)) continue;
+      if (!addComponent(r))
+        throw std::logic_error(cls.fullName + " requires " + r.fullName +
+                               ", which cannot be added");
+    }
+}
+
 Ref<Component> SceneObject::addComponent(const ClassDesc& cls) {
   if (cls.role != ClassRole::Component || !cls.createDefault) return nullptr;
+  addRequiredComponents(cls);
   Ref<Object> o = cls.createDefault();
   Ref<Component> c(static_cast<Component*>(o.get()));
   attach(c, cls.eventMask);
@@ -126,7 +138,7 @@ void collectInChildren(const SceneObject& obj, const ClassDesc& cls, bool includ
     collectInChildren(*child, cls, includeInactive, out);
 }
 
-SceneObject* findBelow(const std::vector<Ref<SceneObject>>& level, std::string_view path) {
+SceneObject* findBelow(const ChildList& level, std::string_view path) {
   const auto slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
   for (const auto& obj : level) {
@@ -157,7 +169,7 @@ SceneObject* SceneObject::find(std::string_view path) {
 }
 
 // Transform* children path search is shared with Transform::find.
-SceneObject* findChildPath(const std::vector<Ref<SceneObject>>& children, std::string_view path) {
+SceneObject* findChildPath(const ChildList& children, std::string_view path) {
   return findBelow(children, path);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -12,7 +14,7 @@
 
 namespace platform::engine {
 
-SceneObject* findChildPath(const std::vector<Ref<SceneObject>>& children, std::string_view path);
+SceneObject* findChildPath(const ChildList& children, std::string_view path);
 
 Transform::Transform() = default;
 
@@ -23,10 +25,21 @@ void Transform::setLocalEulerAngles(Vector3 degrees) {
   localRotation_ = eulerToQuaternion(degrees);
 }
 
+// Every walk over the parents below is a loop: a chain of parents may be as deep as a script
+// makes it.
+
+namespace {
+glm::mat4 localMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
+  return glm::translate(glm::mat4(1.0f), position) * glm::toMat4(rotation) *
+         glm::scale(glm::mat4(1.0f), scale);
+}
+}  // namespace
+
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  glm::mat4 m = localMatrix(localPosition_, localRotation_, localScale_);
+  for (const Transform* p = parent_; p; p = p->parent_)
+    m = localMatrix(p->localPosition_, p->localRotation_, p->localScale_) * m;
+  return m;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -38,16 +51,33 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 // Identity rotations and unit scales, the common case, skip their arithmetic.
 Vector3 Transform::transformPoint(Vector3 local) const {
   Vector3 p = local;
-  if (localScale_ != Vector3(1, 1, 1)) p *= localScale_;
-  if (localRotation_ != Quaternion(1, 0, 0, 0)) p = localRotation_ * p;
-  p += localPosition_;
-  return parent_ ? parent_->transformPoint(p) : p;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t->localScale_ != Vector3(1, 1, 1)) p *= t->localScale_;
+    if (t->localRotation_ != Quaternion(1, 0, 0, 0)) p = t->localRotation_ * p;
+    p += t->localPosition_;
+  }
+  return p;
 }
 
+// The root's inverse applies first, so the chain is walked up once to list it, then down.
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-  Vector3 p = (parent_ ? parent_->inverseTransformPoint(world) : world) - localPosition_;
-  if (localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(localRotation_) * p;
-  if (localScale_ != Vector3(1, 1, 1)) p /= localScale_;
+  constexpr size_t kInline = 32;
+  std::array<const Transform*, kInline> near{};
+  std::vector<const Transform*> far;
+  size_t depth = 0;
+  for (const Transform* t = this; t; t = t->parent_, ++depth) {
+    if (depth < kInline)
+      near[depth] = t;
+    else
+      far.push_back(t);
+  }
+  Vector3 p = world;
+  for (size_t i = depth; i-- > 0;) {
+    const Transform* t = i < kInline ? near[i] : far[i - kInline];
+    p -= t->localPosition_;
+    if (t->localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(t->localRotation_) * p;
+    if (t->localScale_ != Vector3(1, 1, 1)) p /= t->localScale_;
+  }
   return p;
 }
 
@@ -60,7 +90,9 @@ void Transform::setPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  Quaternion q = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
 }
 
 void Transform::setRotation(Quaternion world) {
@@ -75,21 +107,20 @@ void Transform::setEulerAngles(Vector3 degrees) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  Vector3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = p->localScale_ * s;
+  return s;
 }
 
-std::vector<Ref<SceneObject>>* Transform::siblings() const {
+ChildList* Transform::siblings() const {
   if (parent_) return &parent_->children_;
   Scene* scene = sceneObject() ? sceneObject()->scene() : nullptr;
   return scene ? &scene->roots_ : nullptr;
 }
 
 void Transform::detachFromSiblings() {
-  if (auto* list = siblings()) {
-    auto it = std::find_if(list->begin(), list->end(),
-                           [this](const Ref<SceneObject>& o) { return o.get() == sceneObject(); });
-    if (it != list->end()) list->erase(it);
-  }
+  if (auto* list = siblings())
+    if (const size_t i = list->indexOf(sceneObject()); i != ChildList::npos) list->erase(i);
   parent_ = nullptr;
 }
 
@@ -99,12 +130,52 @@ bool Transform::isChildOf(const Transform* ancestor) const {
   return false;
 }
 
+namespace {
+// Levels from t up to its root, t and the root included.
+int levelsAbove(const Transform& t) {
+  int n = 0;
+  for (const Transform* p = &t; p; p = p->parent()) ++n;
+  return n;
+}
+
+// Levels of the tree below t, t included, or more than `most` when it is deeper than that. A
+// walk with a stack of its own, without recursion.
+int levelsBelow(const Transform& t, int most) {
+  struct Step {
+    const Transform* t;
+    int level;
+  };
+  std::vector<Step> todo{{&t, 1}};
+  int deepest = 0;
+  while (!todo.empty()) {
+    const Step s = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, s.level);
+    if (deepest > most) return deepest;
+    for (const auto& child : s.t->children()) todo.push_back({&child->transform(), s.level + 1});
+  }
+  return deepest;
+}
+}  // namespace
+
+void Transform::checkDepthBelow(const Transform& newParent) const {
+  const int above = levelsAbove(newParent);
+  // Leaves, the common case, need no walk below.
+  const int below = children_.empty() ? 1 : levelsBelow(*this, kMaxDepth - above);
+  if (above + below > kMaxDepth)
+    throw std::invalid_argument("cannot move '" + sceneObject()->name() + "' below '" +
+                                newParent.sceneObject()->name() +
+                                "': the hierarchy would be more than the limit of " +
+                                std::to_string(kMaxDepth) + " levels deep");
+}
+
 void Transform::setParent(Transform* newParent, bool keepWorld) {
   SceneObject* self = sceneObject();
   if (!self || self->destroyed()) throw std::logic_error("SetParent on a destroyed object");
   if (newParent == parent_) return;
   if (newParent && newParent->isChildOf(this))
     throw std::invalid_argument("cannot move '" + self->name() + "' below itself");
+  if (newParent) checkDepthBelow(*newParent);
   if (newParent && (!newParent->sceneObject() || newParent->sceneObject()->destroyed()))
     throw std::invalid_argument("cannot move '" + self->name() + "' below a destroyed object");
   Scene* newScene = newParent ? newParent->sceneObject()->scene() : self->scene();
@@ -173,9 +244,8 @@ Transform* Transform::find(std::string_view path) const {
 int Transform::siblingIndex() const {
   const auto* list = siblings();
   if (!list) return 0;
-  for (size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == sceneObject()) return static_cast<int>(i);
-  return 0;
+  const size_t i = list->indexOf(sceneObject());
+  return i == ChildList::npos ? 0 : static_cast<int>(i);
 }
 
 void Transform::setSiblingIndex(int index) {
@@ -186,8 +256,8 @@ void Transform::setSiblingIndex(int index) {
   const int to = std::clamp(index, 0, last);
   if (from == to) return;
   Ref<SceneObject> keep = (*list)[static_cast<size_t>(from)];
-  list->erase(list->begin() + from);
-  list->insert(list->begin() + to, keep);
+  list->erase(static_cast<size_t>(from));
+  list->insert(static_cast<size_t>(to), keep);
 }
 
 void Transform::setAsLastSibling() {

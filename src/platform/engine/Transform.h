@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/engine/ChildList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -41,9 +42,14 @@ class Transform : public Component {
   Vector3 transformPoint(Vector3 local) const;
   Vector3 inverseTransformPoint(Vector3 world) const;
 
+  // The deepest a hierarchy may be, a root being one level: what walks over children (activation,
+  // destruction, cloning) may recurse through, whatever a script builds.
+  static constexpr int kMaxDepth = 1000;
+
   Transform* parent() const { return parent_; }
   // Moves this object under `parent` (null: the scene root), keeping its world placement when
   // keepWorld is set. Moving a detached object under a scene object brings it into that scene.
+  // A move that would make the hierarchy deeper than kMaxDepth throws std::invalid_argument.
   void setParent(Transform* parent, bool keepWorld = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* getChild(int index) const;  // null when out of range
@@ -54,7 +60,7 @@ class Transform : public Component {
   void setAsLastSibling();
   void setAsFirstSibling();
   bool isChildOf(const Transform* ancestor) const;
-  const std::vector<Ref<SceneObject>>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
 
  protected:
   bool canDisable() const override { return false; }
@@ -71,14 +77,16 @@ class Transform : public Component {
   };
   Placement worldPlacement() const;
   // The list that holds this object: the parent's children or the scene's roots (null if none).
-  std::vector<Ref<SceneObject>>* siblings() const;
+  ChildList* siblings() const;
   void detachFromSiblings();
+  // Throws std::invalid_argument when this tree below `newParent` would be deeper than kMaxDepth.
+  void checkDepthBelow(const Transform& newParent) const;
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Ref<SceneObject>> children_;
+  ChildList children_;
 };
 
 // The transform of a UI object: a rectangle of a size around a pivot.

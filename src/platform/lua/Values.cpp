@@ -1,11 +1,16 @@
 #include "platform/lua/Values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/engine/Math.h"
 #include "platform/lua/Binding.h"
@@ -194,6 +199,13 @@ int valueNewIndex(lua_State* L) {
   if (c < 0)
     throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no field '" +
                              std::string(key) + "'");
+  // The message is built only when the value is not a number.
+  int isNumber = 0;
+  const lua_Number v = lua_tonumberx(L, 3, &isNumber);
+  if (isNumber && lua_type(L, 3) == LUA_TNUMBER) {
+    b.v[c] = static_cast<float>(v);
+    return 0;
+  }
   const std::string what = std::string(valueKindName(b.kind)) + "." + std::string(key);
   b.v[c] = numberArg(L, 3, what.c_str());
   return 0;
@@ -376,6 +388,78 @@ int quaternionEuler(lua_State* L) {
   return 1;
 }
 
+ValueBox& vector3Arg(lua_State* L, int idx, const char* what) {
+  return boxArg(L, idx, Kind::Vector3, what);
+}
+eng::Vector3 toVec3(const ValueBox& b) {
+  return {b.v[0], b.v[1], b.v[2]};
+}
+
+// Quaternion.AngleAxis(degrees, axis): a rotation about the axis (normalised; a zero axis gives
+// the identity).
+int quaternionAngleAxis(lua_State* L) {
+  const float degrees = numberArg(L, 1, "Quaternion.AngleAxis: argument 1");
+  const eng::Vector3 axis = toVec3(vector3Arg(L, 2, "Quaternion.AngleAxis: argument 2"));
+  const float len = glm::length(axis);
+  pushQuat(L, len < 1e-6f ? eng::Quaternion(1, 0, 0, 0)
+                          : glm::angleAxis(glm::radians(degrees), axis / len));
+  return 1;
+}
+
+// Quaternion.LookRotation(forward [, up]): +z turned to forward, +y as close to up as it can be.
+int quaternionLookRotation(lua_State* L) {
+  const eng::Vector3 forward = toVec3(vector3Arg(L, 1, "Quaternion.LookRotation: argument 1"));
+  eng::Vector3 up{0, 1, 0};
+  if (!lua_isnoneornil(L, 2)) up = toVec3(vector3Arg(L, 2, "Quaternion.LookRotation: argument 2"));
+  const float len = glm::length(forward);
+  if (len < 1e-6f) {
+    pushQuat(L, eng::Quaternion(1, 0, 0, 0));
+    return 1;
+  }
+  const eng::Vector3 f = forward / len;
+  eng::Vector3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f)
+    r = glm::cross(std::abs(f.y) < 0.9f ? eng::Vector3(0, 1, 0) : eng::Vector3(1, 0, 0), f);
+  r = glm::normalize(r);
+  const eng::Vector3 u = glm::cross(f, r);
+  pushQuat(L, glm::normalize(glm::quat_cast(glm::mat3(r, u, f))));
+  return 1;
+}
+
+template <bool Spherical>
+int quaternionInterpolate(lua_State* L) {
+  const char* what = Spherical ? "Quaternion.Slerp" : "Quaternion.Lerp";
+  const eng::Quaternion a = toQuat(boxArg(L, 1, Kind::Quaternion, what));
+  eng::Quaternion b = toQuat(boxArg(L, 2, Kind::Quaternion, what));
+  float t = numberArg(L, 3, what);
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  if (glm::dot(a, b) < 0) b = -b;  // the short way round
+  pushQuat(L, Spherical
+                  ? glm::normalize(glm::slerp(a, b, t))
+                  : glm::normalize(eng::Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t,
+                                                   a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t)));
+  return 1;
+}
+
+int quaternionInverse(lua_State* L) {
+  pushQuat(L, glm::inverse(toQuat(boxArg(L, 1, Kind::Quaternion, "Quaternion.Inverse"))));
+  return 1;
+}
+
+int quaternionDot(lua_State* L) {
+  lua_pushnumber(L, glm::dot(toQuat(boxArg(L, 1, Kind::Quaternion, "Quaternion.Dot")),
+                             toQuat(boxArg(L, 2, Kind::Quaternion, "Quaternion.Dot"))));
+  return 1;
+}
+
+// The angle in degrees between two rotations.
+int quaternionAngle(lua_State* L) {
+  const float d = std::abs(glm::dot(toQuat(boxArg(L, 1, Kind::Quaternion, "Quaternion.Angle")),
+                                    toQuat(boxArg(L, 2, Kind::Quaternion, "Quaternion.Angle"))));
+  lua_pushnumber(L, d >= 1 - 1e-6f ? 0.0 : glm::degrees(2.0 * std::acos(std::min(d, 1.0f))));
+  return 1;
+}
+
 struct Constant {
   const char* name;
   float v[4];
@@ -434,7 +518,21 @@ int staticIndex(lua_State* L) {
   if (isVector(k) && key == "Dot") fn = trampoline<vectorDot>;
   if (scalable(k) && key == "Lerp") fn = trampoline<vectorLerp>;
   if (k == Kind::Vector3 && key == "Cross") fn = trampoline<vectorCross>;
-  if (k == Kind::Quaternion && key == "Euler") fn = trampoline<quaternionEuler>;
+  if (k == Kind::Quaternion) {
+    static constexpr struct {
+      std::string_view name;
+      lua_CFunction fn;
+    } kQuaternionHelpers[] = {{"Euler", trampoline<quaternionEuler>},
+                              {"AngleAxis", trampoline<quaternionAngleAxis>},
+                              {"LookRotation", trampoline<quaternionLookRotation>},
+                              {"Slerp", trampoline<quaternionInterpolate<true>>},
+                              {"Lerp", trampoline<quaternionInterpolate<false>>},
+                              {"Inverse", trampoline<quaternionInverse>},
+                              {"Dot", trampoline<quaternionDot>},
+                              {"Angle", trampoline<quaternionAngle>}};
+    for (const auto& h : kQuaternionHelpers)
+      if (key == h.name) fn = h.fn;
+  }
   if (!fn)
     throw std::runtime_error("Engine." + std::string(valueKindName(k)) + " has no member '" +
                              std::string(key) + "'");

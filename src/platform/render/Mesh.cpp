@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -60,11 +61,61 @@ void Mesh::setTriangles(std::vector<int32_t> t) {
                                   " vertices");
   triangles_ = std::move(t);
   subMeshes_.clear();
+  if (!triangles_.empty()) subMeshes_.push_back({0, static_cast<int32_t>(triangles_.size())});
+}
+
+std::span<const int32_t> Mesh::subMeshTriangles(int32_t subMesh) const {
+  if (subMesh < 0 || subMesh >= subMeshCount())
+    throw std::out_of_range("Mesh \"" + name() + "\": no sub-mesh " + std::to_string(subMesh) +
+                            " (it has " + std::to_string(subMeshCount()) + ")");
+  const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
+  return std::span<const int32_t>(triangles_)
+      .subspan(static_cast<size_t>(s.indexStart), static_cast<size_t>(s.indexCount));
+}
+
+void Mesh::checkWhole(size_t n, size_t uv, size_t colors, std::span<const int32_t> indices,
+                      std::span<const SubMesh> subMeshes) const {
+  if (uv != 0 && uv != n)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(uv) +
+                                " texture coordinates for " + std::to_string(n) + " vertices");
+  if (colors != 0 && colors != n)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(colors) +
+                                " colours for " + std::to_string(n) + " vertices");
+  size_t next = 0;
+  for (const SubMesh& s : subMeshes) {
+    if (s.indexStart != static_cast<int32_t>(next) || s.indexCount < 0 || s.indexCount % 3 != 0)
+      throw std::invalid_argument("Mesh \"" + name() +
+                                  "\": sub-mesh ranges must follow each "
+                                  "other from index 0, each a multiple of 3 indices");
+    next += static_cast<size_t>(s.indexCount);
+  }
+  if (next != indices.size())
+    throw std::invalid_argument("Mesh \"" + name() + "\": the sub-meshes cover " +
+                                std::to_string(next) + " of " + std::to_string(indices.size()) +
+                                " indices");
+  // As unsigned numbers negative indices are the largest: the largest index alone tells.
+  uint32_t largest = 0;
+  for (int32_t i : indices) largest = std::max(largest, static_cast<uint32_t>(i));
+  if (indices.empty() || largest < n) return;
+  for (int32_t i : indices)
+    if (i < 0 || static_cast<size_t>(i) >= n)
+      throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
+                                  " is outside the " + std::to_string(n) + " vertices");
+}
+
+void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv,
+                  std::span<const Color> colors, std::span<const int32_t> indices,
+                  std::span<const SubMesh> subMeshes) {
+  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes);
+  vertices_.assign(vertices.begin(), vertices.end());
+  uv_.assign(uv.begin(), uv.end());
+  colors_.assign(colors.begin(), colors.end());
+  triangles_.assign(indices.begin(), indices.end());
+  subMeshes_.assign(subMeshes.begin(), subMeshes.end());
 }
 
 SubMesh Mesh::subMesh(int32_t i) const {
-  if (subMeshes_.empty() && i == 0) return {0, static_cast<int32_t>(triangles_.size())};
-  if (i < 0 || static_cast<size_t>(i) >= subMeshes_.size())
+  if (i < 0 || i >= subMeshCount())
     throw std::out_of_range("Mesh \"" + name() + "\": no sub-mesh " + std::to_string(i));
   return subMeshes_[static_cast<size_t>(i)];
 }
@@ -78,6 +129,17 @@ void Mesh::setSubMeshes(std::vector<SubMesh> ranges) {
           std::to_string(r.indexCount) + ") is not whole triangles inside the " +
           std::to_string(triangles_.size()) + " indices");
   subMeshes_ = std::move(ranges);
+}
+
+void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
+                    std::vector<Color>& colors, std::vector<int32_t>& indices,
+                    std::vector<SubMesh>& subMeshes) {
+  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes);
+  vertices_.swap(vertices);
+  uv_.swap(uv);
+  colors_.swap(colors);
+  triangles_.swap(indices);
+  subMeshes_.swap(subMeshes);
 }
 
 void Mesh::recalculateBounds() {
@@ -100,6 +162,30 @@ void Mesh::clear() {
   triangles_.clear();
   subMeshes_.clear();
   bounds_ = Bounds{};
+}
+
+void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
+                    std::vector<Color>& colors, std::vector<int32_t>& triangles) {
+  auto perVertex = [&](size_t count, const char* what) {
+    if (count != 0 && count != vertices.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(count) + " " + what +
+                                  " for " + std::to_string(vertices.size()) +
+                                  " vertices (one per vertex, or none)");
+  };
+  perVertex(uv.size(), "texture coordinates");
+  perVertex(colors.size(), "colours");
+  if (triangles.size() % 3 != 0)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(triangles.size()) +
+                                " triangle indices are not a multiple of 3");
+  for (int32_t i : triangles)
+    if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
+                                  " is outside the " + std::to_string(vertices.size()) +
+                                  " vertices");
+  vertices_.swap(vertices);
+  uv_.swap(uv);
+  colors_.swap(colors);
+  triangles_.swap(triangles);
 }
 
 namespace {
@@ -127,6 +213,10 @@ std::vector<int32_t> trianglesOf(Mesh& m) {
 void setTrianglesOf(Mesh& m, std::vector<int32_t> v) {
   m.setTriangles(std::move(v));
 }
+std::vector<int32_t> subMeshTrianglesOf(Mesh& m, int32_t subMesh) {
+  std::span<const int32_t> t = m.subMeshTriangles(subMesh);
+  return {t.begin(), t.end()};
+}
 Ref<BoundsRecord> boundsOf(Mesh& m) {
   return toRecord(m.bounds());
 }
@@ -147,6 +237,8 @@ const ClassDesc& Mesh::staticClass() {
           .property<&colorsOf, &setColorsOf>("colors")
           .property<&trianglesOf, &setTrianglesOf>("triangles")
           .property<&Mesh::vertexCount, nullptr>("vertexCount")
+          .property<&Mesh::subMeshCount, nullptr>("subMeshCount")
+          .method<&subMeshTrianglesOf>("GetTriangles")
           .property<&boundsOf, &setBoundsOf>("bounds")
           .method<&Mesh::recalculateBounds>("RecalculateBounds")
           .method<&Mesh::clear>("Clear")

@@ -8,10 +8,11 @@
 // coordinates and colours are empty or one per vertex; vertices must keep every index of the
 // triangles valid. New vertices of another count drop the texture coordinates and colours.
 //
-// Sub-meshes are ranges of the triangle indices; a renderer draws sub-mesh i with its material i
-// (the last material for the ranges beyond). Until ranges are set the whole index list is the one
-// sub-mesh; new triangles drop the ranges.
+// Sub-meshes: the triangles are cut into consecutive ranges, each drawn with the renderer's
+// material of the same index. `triangles` is every index of every sub-mesh in order; a mesh whose
+// triangles were set as one list has one sub-mesh (none while it has no triangles).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/engine/ClassDesc.h"
@@ -21,14 +22,16 @@
 
 namespace platform::render {
 
-struct SubMesh {
-  int32_t indexStart = 0;
-  int32_t indexCount = 0;
-};
-
 class Mesh : public engine::Object {
   SPINORA_CLASS(Mesh)
  public:
+  // A range of `triangles`: indices [start, start + count).
+  struct SubMesh {
+    int32_t indexStart = 0;
+    int32_t indexCount = 0;
+    friend bool operator==(const SubMesh&, const SubMesh&) = default;
+  };
+
   Mesh() = default;
   // A copy of another mesh's data, named after it.
   explicit Mesh(const Mesh& other);
@@ -43,14 +46,28 @@ class Mesh : public engine::Object {
   void setTriangles(std::vector<int32_t> t);
   int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
 
-  int32_t subMeshCount() const {
-    return subMeshes_.empty() ? 1 : static_cast<int32_t>(subMeshes_.size());
-  }
-  // Range i; out of range throws std::out_of_range.
+  const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
+  int32_t subMeshCount() const { return static_cast<int32_t>(subMeshes_.size()); }
+  // The indices of one sub-mesh; std::out_of_range for an index that is not one.
+  std::span<const int32_t> subMeshTriangles(int32_t subMesh) const;
+  // Range i; std::out_of_range for an index that is not one.
   SubMesh subMesh(int32_t i) const;
-  // Each range must lie inside the triangle indices and hold whole triangles
-  // (std::invalid_argument otherwise, the mesh unchanged).
+  // Replaces the ranges (whole triangles inside the indices; they need not cover every index).
   void setSubMeshes(std::vector<SubMesh> ranges);
+  // Replaces everything at once: vertices, texture coordinates and colours (empty or one per
+  // vertex), and the triangles as `indices` cut into `subMeshes` (consecutive ranges that cover
+  // every index, each a multiple of 3). Checked as the setters check; a refused mesh is left as
+  // it was. The values are copied into the mesh's own storage, so a caller refilling the same
+  // mesh every frame allocates nothing once that storage is large enough.
+  void assign(std::span<const engine::Vector3> vertices, std::span<const engine::Vector2> uv,
+              std::span<const engine::Color> colors, std::span<const int32_t> indices,
+              std::span<const SubMesh> subMeshes);
+  // As assign, but exchanges storage with the given vectors instead of copying: the caller gets
+  // the mesh's previous buffers back to refill, so a builder that refills the same mesh every
+  // frame neither copies nor allocates. A refused mesh leaves both sides as they were.
+  void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
+                std::vector<engine::Color>& colors, std::vector<int32_t>& indices,
+                std::vector<SubMesh>& subMeshes);
 
   const Bounds& bounds() const { return bounds_; }
   void setBounds(const Bounds& b) { bounds_ = b; }
@@ -58,9 +75,17 @@ class Mesh : public engine::Object {
   void recalculateBounds();
   // Removes every vertex, coordinate, colour and triangle, and empties the bounds.
   void clear();
+  // Takes all four parts at once, checked as a whole (a refused set changes nothing), by exchanging
+  // storage with the caller: the caller gets the previous parts back to fill next time, so a mesh
+  // rebuilt every frame allocates nothing once both sets of storage are large enough. The bounds
+  // are left as they are.
+  void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
+                std::vector<engine::Color>& colors, std::vector<int32_t>& triangles);
 
  private:
   void checkPerVertex(size_t count, const char* what) const;
+  void checkWhole(size_t vertices, size_t uv, size_t colors, std::span<const int32_t> indices,
+                  std::span<const SubMesh> subMeshes) const;
 
   std::vector<engine::Vector3> vertices_;
   std::vector<engine::Vector2> uv_;
@@ -69,5 +94,7 @@ class Mesh : public engine::Object {
   std::vector<SubMesh> subMeshes_;
   Bounds bounds_;
 };
+
+using SubMesh = Mesh::SubMesh;
 
 }  // namespace platform::render

@@ -26,6 +26,10 @@ Texture2D::Texture2D(int32_t width, int32_t height) : Texture("", width, height)
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("texture size " + std::to_string(width) + " x " +
                                 std::to_string(height) + " is not positive");
+  if (width > kMaxSide || height > kMaxSide)
+    throw std::invalid_argument("texture size " + std::to_string(width) + " x " +
+                                std::to_string(height) + " is more than " +
+                                std::to_string(kMaxSide) + " pixels on a side");
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
@@ -33,6 +37,14 @@ Texture2D::Image Texture2D::decodeImage(const Bytes& bytes) {
   if (bytes.empty()) throw ImageDecodeError("no image data");
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw ImageDecodeError("image too large");
   int w = 0, h = 0, channels = 0;
+  // The size from the header first: a small file can declare an image of gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    const char* reason = stbi_failure_reason();
+    throw ImageDecodeError(reason ? reason : "cannot decode the image");
+  }
+  if (w > kMaxSide || h > kMaxSide)
+    throw ImageDecodeError("the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels, more than " + std::to_string(kMaxSide) + " on a side");
   stbi_uc* data =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {

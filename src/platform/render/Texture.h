@@ -39,7 +39,12 @@ class ImageDecodeError : public std::runtime_error {
 class Texture2D : public Texture {
   SPINORA_CLASS(Texture2D)
  public:
-  // A texture of transparent black pixels; sizes must be positive (std::invalid_argument).
+  // Textures are at most this many pixels on a side, made or decoded (a larger image is refused
+  // from its header, before any pixel is decoded).
+  static constexpr int32_t kMaxSide = 8192;
+
+  // A texture of transparent black pixels; sizes must be positive and at most kMaxSide
+  // (std::invalid_argument).
   Texture2D(int32_t width, int32_t height);
   // Decodes an image; throws ImageDecodeError.
   static engine::Ref<Texture2D> decode(std::string name, const engine::Bytes& bytes);

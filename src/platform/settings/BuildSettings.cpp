@@ -137,43 +137,75 @@ bool isNotEmpty(std::string_view s) {
   return !s.empty();
 }
 
+bool readAdNetwork(const rapidjson::Value& v, BuildSettings& out) {
+  if (!v.IsObject()) return false;
+  AdNetworkSettings ad;
+  for (const auto& m : v.GetObject()) {
+    const std::string_view name(m.name.GetString(), m.name.GetStringLength());
+    const rapidjson::Value& x = m.value;
+    if (name == "seed") {
+      if (!x.IsUint64()) return false;
+      ad.seed = x.GetUint64();
+      continue;
+    }
+    if (!x.IsNumber()) return false;
+    const double d = x.GetDouble();
+    if (name == "fillRate" && d >= 0 && d <= 1)
+      ad.fillRate = d;
+    else if (name == "loadSeconds" && d >= 0 && d <= 3600)
+      ad.loadSeconds = d;
+    else if (name == "playSeconds" && d >= 0 && d <= 3600)
+      ad.playSeconds = d;
+    else
+      return false;
+  }
+  out.adNetwork = ad;
+  return true;
+}
+
 const KeySpec kKeys[] = {
     {"scriptKey", true, "a text of 12 lower-case letters and digits",
      readText<&BuildSettings::scriptKey, isScriptKey>},
-    {"packageIdentifier", true, "a package identifier such as \"com.example.game\"",
+    {"packageIdentifier", false, "a package identifier such as \"com.example.game\"",
      readText<&BuildSettings::packageIdentifier, isPackageName>},
-    {"analyticsDevKey", true, "a text of 22 letters and digits",
+    {"analyticsDevKey", false, "a text of 22 letters and digits",
      readText<&BuildSettings::analyticsDevKey, isAnalyticsKey>},
-    {"analyticsCallbackObject", true, "the name of a scene object (a text that is not empty)",
+    {"analyticsCallbackObject", false, "the name of a scene object (a text that is not empty)",
      readText<&BuildSettings::analyticsCallbackObject, isNotEmpty>},
-    {"storeIdentifier", true, "a package identifier such as \"com.example.game\"",
+    {"storeIdentifier", false, "a package identifier such as \"com.example.game\"",
      readText<&BuildSettings::storeIdentifier, isPackageName>},
-    {"rewardedAdUnit", true, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
+    {"rewardedAdUnit", false, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
      readText<&BuildSettings::rewardedAdUnit, isAdUnit>},
-    {"interstitialAdUnit", true, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
+    {"interstitialAdUnit", false, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
      readText<&BuildSettings::interstitialAdUnit, isAdUnit>},
-    {"mediationPlacements", true,
+    {"mediationPlacements", false,
      "a list of two placements, the default one then the reward one, each an upper-case word, a "
      "hyphen and 7 digits (such as \"DEFAULT-1234567\")",
      [](const rapidjson::Value& v, BuildSettings& out) {
        return readTexts(v, out.mediationPlacements, isPlacement) &&
               out.mediationPlacements.size() == 2;
      }},
-    {"secondAdNetworkKey", true, "a text of 86 letters, digits and hyphens",
+    {"secondAdNetworkKey", false, "a text of 86 letters, digits and hyphens",
      readText<&BuildSettings::secondAdNetworkKey, isAdNetworkKey>},
-    {"playServicesAvailable", true, "true or false",
+    {"playServicesAvailable", false, "true or false",
      [](const rapidjson::Value& v, BuildSettings& out) {
        if (!v.IsBool()) return false;
        out.playServicesAvailable = v.GetBool();
        return true;
      }},
-    {"activityClasses", true,
+    {"activityClasses", false,
      "a list of Java class names (such as [\"com.example.game.MainActivity\"])",
      [](const rapidjson::Value& v, BuildSettings& out) {
        return readTexts(v, out.activityClasses, isJavaClass);
      }},
     {"socialEndpoint", false, "an address starting with http:// or https://, or \"\"",
      readText<&BuildSettings::socialEndpoint, isEndpoint>},
+    {"socialPictureEndpoint", false, "an address starting with http:// or https://, or \"\"",
+     readText<&BuildSettings::socialPictureEndpoint, isEndpoint>},
+    {"adNetwork", false,
+     "an object with any of \"fillRate\" (0 to 1), \"loadSeconds\" and \"playSeconds\" (not "
+     "negative) and \"seed\" (a whole number from 0)",
+     readAdNetwork},
 };
 
 std::string quoted(std::string_view key) {
@@ -242,9 +274,27 @@ BuildSettings BuildSettings::parse(std::string_view json, std::string_view sourc
   for (const auto& key : kKeys)
     if (key.required && !seen.contains(key.name))
       throw fail(quoted(key.name) + " is missing: it must be " + key.form);
-  if (out.interstitialAdUnit == out.rewardedAdUnit)
+  if (out.packageIdentifier.empty()) out.packageIdentifier = kDefaultPackageIdentifier;
+  if (!seen.contains("activityClasses")) out.activityClasses = {out.mainActivityClass()};
+  if (!out.interstitialAdUnit.empty() && out.interstitialAdUnit == out.rewardedAdUnit)
     throw fail("\"interstitialAdUnit\" must be another unit than \"rewardedAdUnit\"");
   return out;
+}
+
+std::vector<std::string> BuildSettings::servicesOff() const {
+  std::vector<std::string> off;
+  if (analyticsDevKey.empty() || analyticsCallbackObject.empty())
+    off.push_back(
+        "no \"analyticsDevKey\" and \"analyticsCallbackObject\" in the build settings: analytics "
+        "is off");
+  if (rewardedAdUnit.empty() || interstitialAdUnit.empty() || mediationPlacements.empty() ||
+      secondAdNetworkKey.empty())
+    off.push_back(
+        "no \"rewardedAdUnit\", \"interstitialAdUnit\", \"mediationPlacements\" and "
+        "\"secondAdNetworkKey\" in the build settings: ads are off");
+  if (socialEndpoint.empty())
+    off.push_back("no \"socialEndpoint\" in the build settings: the social network is off");
+  return off;
 }
 
 std::string BuildSettings::describe() const {
@@ -261,7 +311,9 @@ std::string BuildSettings::describe() const {
          " mediationPlacements=" + list(mediationPlacements) + " secondAdNetworkKey=" + masked +
          " playServicesAvailable=" + (playServicesAvailable ? "true" : "false") +
          " activityClasses=" + list(activityClasses) +
-         " socialEndpoint=" + (socialEndpoint.empty() ? "(none)" : socialEndpoint);
+         " socialEndpoint=" + (socialEndpoint.empty() ? "(none)" : socialEndpoint) +
+         (socialPictureEndpoint.empty() ? "" : " socialPictureEndpoint=" + socialPictureEndpoint) +
+         " adNetwork=" + (adNetwork ? "simulated" : "(none)");
 }
 
 const BuildSettings& BuildSettings::current() {

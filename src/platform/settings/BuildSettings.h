@@ -3,7 +3,10 @@
 // desktop stand-ins' own settings. They are read from one JSON file (`spinora run --settings FILE`,
 // default: the game's own settings.json); no key is written in the code.
 //
-// The file is one JSON object with exactly these keys:
+// The file is one JSON object of these keys; only "scriptKey" must be there. Without
+// "packageIdentifier" the game is kDefaultPackageIdentifier, without "activityClasses" the
+// desktop activity bridge knows the main activity class; a missing analytics, ad or social
+// setting turns that stand-in off (servicesOff() says which, for one warning each).
 //
 //   "scriptKey"               text, 12 lower-case letters and digits: the key of the scripts'
 //                             cipher (secret)
@@ -24,11 +27,19 @@
 //                             activity bridge knows, such as ["com.spinora.sample.MainActivity"]
 //   "socialEndpoint"          text, optional (default ""): the address the desktop social network
 //                             sends its Graph requests to, "http://..." or "https://..."
+//   "socialPictureEndpoint"   text, optional (default: the social endpoint): where profile
+//                             pictures are downloaded from, "http://..." or "https://..."
+//   "adNetwork"               object, optional: the simulated ad network, {"fillRate": 0..1,
+//                             "loadSeconds": s, "playSeconds": s, "seed": n} (defaults 1, 0.5, 2,
+//                             0; seconds not negative, the seed a whole number from 0); without
+//                             it every ad load fails
 //
 // A missing or malformed value, an unknown key (a typo must not pass) or a key given twice is a
 // SettingsError naming the file and the key; messages never repeat a value. The secrets never
 // reach the log: describe() masks them.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +47,16 @@
 #include "platform/settings/SettingsError.h"
 
 namespace platform::settings {
+
+inline constexpr const char* kDefaultPackageIdentifier = "com.spinora.game";
+
+// The simulated ad network's behaviour.
+struct AdNetworkSettings {
+  double fillRate = 1;
+  double loadSeconds = 0.5;
+  double playSeconds = 2;
+  uint64_t seed = 0;
+};
 
 class BuildSettings {
  public:
@@ -51,6 +72,8 @@ class BuildSettings {
   bool playServicesAvailable = false;
   std::vector<std::string> activityClasses;
   std::string socialEndpoint;
+  std::string socialPictureEndpoint;  // "": the social endpoint
+  std::optional<AdNetworkSettings> adNetwork;
 
   // Reads and checks a settings file; errors start with `file` as given.
   static BuildSettings load(const std::filesystem::path& file);
@@ -59,6 +82,8 @@ class BuildSettings {
 
   // The app's main activity class: the package identifier + ".MainActivity".
   std::string mainActivityClass() const { return packageIdentifier + ".MainActivity"; }
+  // One warning line per stand-in that the settings leave off (analytics, ads, social network).
+  std::vector<std::string> servicesOff() const;
   // One line for the log, with the secrets masked.
   std::string describe() const;
 

@@ -477,3 +477,68 @@ TEST(Hierarchy, ADetachedObjectComesAliveWhenMovedIntoTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the events named, in the order they came.
+Events only(const Events& all, std::initializer_list<std::string_view> kinds) {
+  Events out;
+  for (const auto& e : all)
+    for (std::string_view k : kinds)
+      if (e.size() > k.size() && e.ends_with(k) && e[e.size() - k.size() - 1] == ':')
+        out.push_back(e);
+  return out;
+}
+
+}  // namespace
+
+// Destruction requested during a frame runs in the order of the requests, once per object, and
+// the engine's broadcasts keep creation order after objects are gone and after an object built
+// earlier outside the scene joins it.
+TEST_F(LifecycleTest, DestructionFollowsRequestOrderAndBroadcastsKeepCreationOrder) {
+  auto early = SceneObject::createDetached("early");  // created first, placed last
+  add(*early, "early");
+  std::vector<Ref<SceneObject>> objects;
+  for (const char* tag : {"a", "b", "c", "d", "e", "f"}) {
+    objects.push_back(SceneObject::create(tag));
+    add(*objects.back(), tag);
+  }
+  engine.tick();
+  take();
+  for (int i : {2, 0, 4, 2}) engine.destroy(objects[static_cast<size_t>(i)].get());
+  engine.tick();
+  EXPECT_EQ(only(take(), {"onDisable", "onDestroy"}),
+            (Events{"c:onDisable", "c:onDestroy", "a:onDisable", "a:onDestroy", "e:onDisable",
+                    "e:onDestroy"}));
+  engine.activeScene().addRoot(early);
+  take();
+  engine.setPaused(true);
+  EXPECT_EQ(take(), (Events{"early:pause", "b:pause", "d:pause", "f:pause"}));
+  engine.setPaused(false);
+}
+
+// Many objects destroyed from a script in one frame: each gets its events once, in the order the
+// script asked, and the survivors still tick in creation order.
+TEST_F(LifecycleTest, ManyDestroyedObjectsKeepTheirOrder) {
+  constexpr int kObjects = 300;
+  std::vector<Ref<SceneObject>> objects;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(SceneObject::create("o"));
+    add(*objects.back(), std::to_string(i));
+  }
+  engine.tick();
+  take();
+  Events expected;
+  // Every third object, from the last backwards.
+  for (int i = kObjects - 1; i >= 0; i -= 3) {
+    engine.destroy(objects[static_cast<size_t>(i)].get());
+    expected.push_back(std::to_string(i) + ":onDestroy");
+  }
+  engine.tick();
+  EXPECT_EQ(only(take(), {"onDestroy"}), expected);
+  engine.tick();
+  Events updates;
+  for (int i = 0; i < kObjects; ++i)
+    if ((kObjects - 1 - i) % 3 != 0) updates.push_back(std::to_string(i) + ":update");
+  EXPECT_EQ(only(take(), {"update"}), updates);
+}

@@ -60,6 +60,44 @@ TEST(TextureTest, BytesThatAreNotAnImageAreRefused) {
   EXPECT_THROW(make<Texture2D>(0, 4), std::invalid_argument);
 }
 
+// A PNG whose header declares width x height pixels, with the pixel data of a small image: what
+// a 32 KB file asking for 16,000 x 16,000 pixels looks like.
+Bytes pngDeclaring(uint32_t width, uint32_t height) {
+  Bytes file = plainPng(8, 8);
+  // The IHDR chunk's width and height, big-endian, follow the 8-byte signature and the chunk's
+  // length and type (stb_image reads PNG without checking chunk checksums).
+  for (int i = 0; i < 4; ++i) {
+    file[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    file[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  return file;
+}
+
+TEST(TextureTest, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
+  for (const auto& [w, h] : {std::pair{16000u, 16000u}, {8193u, 8u}, {8u, 8193u}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    try {
+      Texture2D::decode("huge", pngDeclaring(w, h));
+      ADD_FAILURE() << "decoded";
+    } catch (const ImageDecodeError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("the image is " + std::to_string(w) + " x " +
+                                      std::to_string(h) + " pixels, more than 8192 on a side"));
+    }
+  }
+  // In a bundle the error names the bundle and the image.
+  Ref<Bundle> b = bundleOf({{"Art/huge.png", pngDeclaring(16000, 16000)}}, "art.bundle");
+  try {
+    BundleAssets::of(*b).texture("Art/huge.png");
+    ADD_FAILURE() << "loaded";
+  } catch (const BundleAssetError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("art.bundle"));
+    EXPECT_THAT(e.what(), HasSubstr("Art/huge.png"));
+    EXPECT_THAT(e.what(), HasSubstr("more than 8192 on a side"));
+  }
+  EXPECT_EQ(Texture2D::decode("widest", plainPng(8192, 1))->width(), 8192);
+  EXPECT_THROW(make<Texture2D>(8193, 1), std::invalid_argument);
+}
+
 TEST(SpriteTest, RectanglePivotCoordinatesAndSize) {
   Ref<Texture2D> tex = make<Texture2D>(256, 128);
   Ref<Sprite> s = make<Sprite>("gold", tex, Rect{64, 32, 64, 32}, Vector2{0.5f, 0.25f}, 32.0f);

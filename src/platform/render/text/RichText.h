@@ -12,23 +12,10 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/TypeDesc.h"
 #include "platform/render/ui/MaskableGraphic.h"
+#include "platform/render/ui/Text.h"
 
 namespace platform::render {
-
-enum class TextAnchor : int32_t {
-  UpperLeft = 0,
-  UpperCenter = 1,
-  UpperRight = 2,
-  MiddleLeft = 3,
-  MiddleCenter = 4,
-  MiddleRight = 5,
-  LowerLeft = 6,
-  LowerCenter = 7,
-  LowerRight = 8,
-};
-const engine::EnumDesc& describeEnum(TextAnchor);
 
 class RichText : public engine::Component {
   SPINORA_CLASS(RichText)

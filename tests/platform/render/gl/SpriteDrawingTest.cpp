@@ -146,23 +146,4 @@ TEST_F(SpriteDrawingTest, AShaderThatDoesNotCompileIsLoggedOnceAndItsRendererSki
   EXPECT_TRUE(colorNear(at({2, 0, 0}), Color(1, 0, 0, 1), kTol)) << "the others are drawn";
 }
 
-TEST_F(SpriteDrawingTest, ATextureLargerThanTheDriverTakesIsAnErrorNamingIt) {
-  std::vector<std::string> errors;
-  const int sink =
-      platform::engine::Log::addSink([&](platform::engine::LogLevel level, std::string_view text) {
-        if (level == platform::engine::LogLevel::Error) errors.emplace_back(text);
-      });
-  auto big = platform::engine::make<Texture2D>(20000, 1);
-  big->setName("panorama");
-  auto r = spriteAt({0, 0, 0}, {1, 1, 1, 1});
-  r->sprite = sprite(big, 2);
-  frame();
-  frame();
-  platform::engine::Log::removeSink(sink);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("texture \"panorama\" of 20000 x 1 pixels is larger"), std::string::npos)
-      << errors[0];
-  EXPECT_TRUE(colorNear(at({0, 0, 0}), kBackground, kTol));
-}
-
 }  // namespace

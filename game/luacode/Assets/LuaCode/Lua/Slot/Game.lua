@@ -128,11 +128,19 @@ function Game:update(dt)
   elseif self.state == "idle" and self.autoplay > 0 then
     self.autoplay = self.autoplay - 1
     self:spin()
+  elseif self.state == "idle" and self:spinAsked() then
+    self:spin()
   elseif self.state == "idle" and self.onAutoplayDone and self.spinCount > 0 then
     local done = self.onAutoplayDone
     self.onAutoplayDone = nil
     done(self)
   end
+end
+
+-- A player asks for a spin with a click (or a tap) or the space key.
+function Game:spinAsked()
+  local Input = Engine.Input
+  return Input.GetMouseButtonDown(0) or Input.GetKeyDown("space")
 end
 
 -- The reels are at rest: read the board, pay the lines, fill the records.

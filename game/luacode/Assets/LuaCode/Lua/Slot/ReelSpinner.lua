@@ -10,6 +10,7 @@
 -- below the window goes back to the pool and the top slot takes a new one from it.
 local Pool = Host.Spinora.SymbolObjectPool
 local Vector3 = Host.Engine.Vector3
+local Drum = require "Lua.Slot.Drum"
 
 local ReelSpinner = {}
 ReelSpinner.__index = ReelSpinner
@@ -26,6 +27,11 @@ function ReelSpinner.new(board, reel, strip, symbols, stop)
   self.speed = 0
   self.state = IDLE
   self.shown = {}  -- symbol index shown by each slot
+  self.free = {}   -- hidden objects of this reel, by symbol index
+  -- The slots come filled with objects of the board's first symbol.
+  for j = 0, self.slots - 1 do
+    if reel.m_Symbols[j] then self.shown[j] = 0 end
+  end
   self:fill()
   return self
 end
@@ -44,16 +50,35 @@ function ReelSpinner:symbolFor(top, j)
   return self.strip[wrap(self, top + (self.rows - 1 - j)) + 1]
 end
 
--- Puts the right symbol object in slot j: a different symbol goes back to the pool and the
--- wanted one comes from it.
+-- Each reel keeps the symbol objects it has used, hidden, by symbol: a reel is a mask root and
+-- its curved symbols register with it when they first build there, so they stay with their reel.
+-- The symbol object pool gives a reel its objects and takes them back when the reel is released.
+function ReelSpinner:take(symbolIndex, j)
+  local free = self.free[symbolIndex]
+  local obj = free and table.remove(free)
+  if obj then
+    obj:SetActive(true)
+  else
+    obj = Pool.Spawn(self.symbols[symbolIndex].prefab, self.reel.transform, self.reel.m_SymbolPos[j],
+      Host.Engine.Quaternion.identity)
+    obj.transform.localScale = Vector3(1, 1, 1)
+    Drum.rebuild(obj)
+  end
+  return obj
+end
+
+function ReelSpinner:drop(obj, symbolIndex)
+  obj:SetActive(false)
+  self.free[symbolIndex] = self.free[symbolIndex] or {}
+  table.insert(self.free[symbolIndex], obj)
+end
+
+-- Puts the right symbol object in slot j.
 function ReelSpinner:show(j, symbolIndex)
   if self.shown[j] == symbolIndex then return end
   local old = self.reel.m_Symbols[j]
-  if old then Pool.Unspawn(old) end
-  local obj = Pool.Spawn(self.symbols[symbolIndex].prefab, self.reel.transform,
-    self.reel.m_SymbolPos[j], Host.Engine.Quaternion.identity)
-  obj.transform.localScale = Vector3(1, 1, 1)
-  self.reel.m_Symbols[j] = obj
+  if old then self:drop(old, self.shown[j]) end
+  self.reel.m_Symbols[j] = self:take(symbolIndex, j)
   self.shown[j] = symbolIndex
 end
 
@@ -100,7 +125,7 @@ function ReelSpinner:isSpinning() return self.state == SPINNING or self.state ==
 function ReelSpinner:shiftDown(top)
   local symbols = self.reel.m_Symbols
   local leaving = symbols[0]
-  if leaving then Pool.Unspawn(leaving) end
+  if leaving then self:drop(leaving, self.shown[0]) end
   for j = 0, self.slots - 2 do
     symbols[j] = symbols[j + 1]
     self.shown[j] = self.shown[j + 1]
@@ -153,7 +178,7 @@ function ReelSpinner:visible()
   return rows
 end
 
--- Returns every symbol object of the reel to the pool and empties the slots.
+-- Returns every symbol object of the reel, shown or kept, to the pool and empties the slots.
 function ReelSpinner:release()
   for j = 0, self.slots - 1 do
     local obj = self.reel.m_Symbols[j]
@@ -161,6 +186,10 @@ function ReelSpinner:release()
     self.reel.m_Symbols[j] = nil
     self.shown[j] = nil
   end
+  for _, free in pairs(self.free) do
+    for _, obj in ipairs(free) do Pool.Unspawn(obj) end
+  end
+  self.free = {}
 end
 
 return ReelSpinner

@@ -1,0 +1,88 @@
+// Chains of parents as deep as a script makes them: world values computed without recursion, and
+// a bound on the depth so that walks over children cannot overflow the stack either.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/LuaEnv.h"
+#include "platform/lua/ScriptError.h"
+
+using namespace platform::engine;
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(DeepHierarchyTest, AScriptChainUpToTheLimitWorksAndOneLevelMoreIsRefused) {
+  Engine engine;
+  platform::lua::LuaEnv env;
+  env.run(R"lua(
+    local E = Host.Engine
+    local root = E.SceneObject("link1")
+    local last = root
+    -- Each link one unit to the right of its parent and turned a quarter about z.
+    for i = 2, 1000 do
+      local o = E.SceneObject("link" .. i)
+      o.transform:SetParent(last.transform, false)
+      o.transform.localPosition = E.Vector3(1, 0, 0)
+      o.transform.localEulerAngles = E.Vector3(0, 0, 90)
+      last = o
+    end
+    -- 999 steps turning a quarter each: a square walked round 249 times and three sides more.
+    local p = last.transform.position
+    assert(math.abs(p.x - 0) < 1e-2 and math.abs(p.y - 1) < 1e-2, tostring(p))
+    local back = last.transform:InverseTransformPoint(p)
+    assert(back.x * back.x + back.y * back.y < 1e-4, tostring(back))
+    local far = last.transform:TransformPoint(E.Vector3(0, 0, 5))
+    assert(math.abs(far.z - 5) < 1e-3, tostring(far))
+
+    local extra = E.SceneObject("extra")
+    local ok, err = pcall(function() extra.transform:SetParent(last.transform, false) end)
+    assert(not ok, "a level beyond the limit was accepted")
+    assert(err:find("cannot move 'extra' below 'link1000': the hierarchy would be more than " ..
+                    "the limit of 1000 levels deep", 1, true), err)
+    assert(extra.transform.parent == nil, "a refused move changes nothing")
+
+    -- A tree two levels deep fits one level lower only.
+    local top = E.SceneObject("top")
+    E.SceneObject("under").transform:SetParent(top.transform, false)
+    ok, err = pcall(function() top.transform:SetParent(last.transform.parent, false) end)
+    assert(not ok and err:find("more than the limit of 1000 levels", 1, true), err)
+    top.transform:SetParent(last.transform.parent.parent, false)
+
+    -- Deactivating and destroying the whole chain walk every level.
+    root:SetActive(false)
+    assert(not last.activeInHierarchy)
+    root:SetActive(true)
+    assert(last.activeInHierarchy)
+    E.SceneObject.DestroyImmediate(root)
+    assert(not E.IsAlive(last))
+  )lua",
+          "chain.lua");
+}
+
+TEST(DeepHierarchyTest, WorldValuesOfADeepChainMatchTheMatrices) {
+  Engine engine;
+  std::vector<Ref<SceneObject>> chain{SceneObject::create("0")};
+  for (int i = 1; i < Transform::kMaxDepth; ++i) {
+    Ref<SceneObject> o = SceneObject::create(std::to_string(i));
+    o->transform().setParent(&chain.back()->transform(), false);
+    o->transform().setLocalPosition(Vector3(0.5f, 0.25f * static_cast<float>(i % 3), 0));
+    o->transform().setLocalScale(Vector3(i % 7 == 0 ? 1.01f : 1.0f, 1, 1));
+    o->transform().setLocalEulerAngles(Vector3(0, i % 5 == 0 ? 3.0f : 0.0f, 0));
+    chain.push_back(o);
+  }
+  const Transform& deepest = chain.back()->transform();
+  const glm::mat4 m = deepest.localToWorldMatrix();
+  const Vector3 local(1, 2, 3);
+  const Vector3 viaMatrix = Vector3(m * glm::vec4(local, 1.0f));
+  const Vector3 world = deepest.transformPoint(local);
+  EXPECT_NEAR(glm::length(world - viaMatrix), 0.0f, 1e-2f * glm::length(viaMatrix));
+  const Vector3 back = deepest.inverseTransformPoint(world);
+  EXPECT_NEAR(glm::length(back - local), 0.0f, 1e-2f);
+  EXPECT_NEAR(deepest.lossyScale().x, std::pow(1.01f, 142.0f), 1e-2f);
+}
+
+}  // namespace

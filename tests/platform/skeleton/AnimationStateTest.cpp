@@ -1,0 +1,117 @@
+// The animation state as scripts drive it: tracks, queued entries, time scales and the start,
+// end, complete and event notifications, with real Lua and the test skeleton.
+#include <gmock/gmock.h>
+
+#include "SkeletonFixture.h"
+#include "platform/lua/LuaEnv.h"
+
+using namespace platform::engine;
+using namespace platform::skeleton;
+using ::testing::HasSubstr;
+
+namespace {
+
+class AnimationStateTest : public ::testing::Test {
+ protected:
+  AnimationStateTest() {
+    run(R"(
+      anim = Host.Engine.SceneObject.Find('Hero'):GetComponent(Host.Engine.SkeletonAnimation)
+      state = anim.AnimationState
+      log = {}
+      local function note(kind) return function(e) log[#log + 1] = kind .. ' ' .. e.animationName end end
+      state:AddStart(note('start'))
+      state:AddEnd(note('end'))
+      state:AddComplete(note('complete'))
+      state:AddEvent(function(e, name, text) log[#log + 1] = name .. ' ' .. text end)
+      function taken() local s = table.concat(log, ', '); log = {}; return s end
+    )");
+  }
+  void run(const std::string& code) { env.run(code, "test"); }
+  std::string taken() {
+    run("result = taken()");
+    return env.globals().get<std::string>("result").value_or("<none>");
+  }
+  void frames(int n, float dt = 0.25f) {
+    for (int i = 0; i < n; ++i) engine.tick(dt);
+  }
+
+  Engine engine;
+  Ref<SkeletonAnimation> anim = skeleton_test::hero();
+  platform::lua::LuaEnv env;
+};
+
+TEST_F(AnimationStateTest, LoopingEntriesCompleteEveryCycleAndPassTheirEvents) {
+  run("entry = state:SetAnimation(0, 'animation', true)");
+  EXPECT_EQ(taken(), "start animation");
+  frames(2);
+  EXPECT_EQ(taken(), "") << "the event at 0.5 s is passed once the time goes beyond it";
+  frames(3);
+  EXPECT_EQ(taken(), "hit boom, complete animation");
+  frames(4);
+  EXPECT_EQ(taken(), "hit boom, complete animation") << "once per cycle";
+  run("assert(entry.trackTime == 2.25 and math.abs(entry.animationTime - 0.25) < 1e-6)");
+}
+
+TEST_F(AnimationStateTest, AnEntryThatDoesNotLoopCompletesOnceAtItsEnd) {
+  run("entry = state:SetAnimation(0, 'grinnow', false)");
+  frames(6);
+  EXPECT_EQ(taken(), "start grinnow, complete grinnow");
+  run("assert(entry.isComplete and entry.animationTime == 0.5)");
+  run("entry.trackTime = 0");
+  frames(2);
+  EXPECT_EQ(taken(), "complete grinnow") << "rewound, it completes again";
+}
+
+TEST_F(AnimationStateTest, ReplacingAndQueuedEntriesEndAndStartInOrder) {
+  run(R"(
+    state:SetAnimation(0, 'grinnow', false)
+    queued = state:AddAnimation(0, 'animation2', true, 0)
+    assert(queued.delay == 0.5, 'after the entry before it')
+  )");
+  EXPECT_EQ(taken(), "start grinnow");
+  frames(3);
+  EXPECT_EQ(taken(), "complete grinnow, end grinnow, start animation2");
+  run("assert(state:GetCurrent(0) == queued and queued.trackTime == 0.25)");
+  run("state:SetAnimation(0, 'animation', false)");
+  EXPECT_EQ(taken(), "end animation2, start animation");
+  run("state:SetAnimation(1, 'grinnow', true) state:ClearTracks()");
+  EXPECT_EQ(taken(), "start grinnow, end animation, end grinnow");
+  run("assert(state:GetCurrent(0) == nil and state:GetCurrent(5) == nil)");
+}
+
+TEST_F(AnimationStateTest, TimeScaleZeroFreezesAndListenersMaySetAnimations) {
+  run(R"(
+    entry = state:SetAnimation(0, 'grinnow', true)
+    state.timeScale = 0
+  )");
+  frames(4);
+  run("assert(entry.trackTime == 0)");
+  run(R"(
+    state.timeScale = 1
+    local id
+    id = state:AddComplete(function(e)
+      state:RemoveListener(id)
+      state:SetAnimation(0, 'animation2', true)
+    end)
+  )");
+  taken();
+  frames(2);
+  EXPECT_EQ(taken(), "complete grinnow, end grinnow, start animation2");
+  run("assert(state:GetCurrent(0).animationName == 'animation2')");
+}
+
+TEST_F(AnimationStateTest, UnknownNamesAreScriptErrorsNamingThem) {
+  try {
+    run("state:SetAnimation(0, 'dance', true)");
+    FAIL() << "no error";
+  } catch (const platform::lua::ScriptError& e) {
+    EXPECT_THAT(e.message(), HasSubstr("the skeleton 'hero' has no animation 'dance'"));
+  }
+  run(R"(
+    local ok, err = pcall(function() anim.Skeleton:FindSlot('arm').attachmentName = 'wing' end)
+    assert(not ok and tostring(err):find("no attachment 'wing'"), tostring(err))
+    assert(anim.Skeleton:FindSlot('tail') == nil)
+  )");
+}
+
+}  // namespace
