@@ -72,3 +72,32 @@ TEST_F(SoftMaskDrawingTest, TheStencilOfSpriteSoftMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoftMaskDrawingTest, WorldCanvasesAreSeenThroughTheirCamera) {
+  // A world-space canvas with a red image of 2 x 2 world units at (2, 2): drawn by the main
+  // camera after its renderers, so over a sprite at the same place.
+  spriteAt({2, 2, 0}, {0, 1, 0, 1}, 100);
+  auto canvasObj = SceneObject::create("World Canvas", true);
+  auto canvas = canvasObj->addComponent<platform::render::Canvas>();
+  canvas->renderMode = platform::render::RenderMode::WorldSpace;
+  auto imageObj = SceneObject::create("Image", true);
+  imageObj->transform().setParent(&canvasObj->transform(), false);
+  auto& rt = static_cast<platform::engine::RectTransform&>(imageObj->transform());
+  rt.setSizeDelta({2, 2});
+  rt.setLocalPosition({2, 2, 0});
+  imageObj->addComponent<platform::render::Image>()->color = {1, 0, 0, 1};
+  frame();
+  EXPECT_TRUE(colorNear(at({2, 2, 0}), {1, 0, 0, 1}, kTol));
+  EXPECT_TRUE(colorNear(at({-2, -2, 0}), kBackground, kTol));
+
+  // In overlay mode the same canvas is laid over the screen in pixels from its centre.
+  canvas->renderMode = platform::render::RenderMode::ScreenSpaceOverlay;
+  rt.setSizeDelta({8, 8});
+  frame();
+  EXPECT_TRUE(colorNear(pixel(34, 34), {1, 0, 0, 1}, kTol));
+  EXPECT_TRUE(colorNear(pixel(28, 28), kBackground, kTol));
+}
+
+}  // namespace

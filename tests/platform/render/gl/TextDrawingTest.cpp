@@ -2,6 +2,7 @@
 #include "DrawingFixture.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/text/RichText.h"
+#include "platform/render/ui/Text.h"
 
 namespace {
 
@@ -82,6 +83,31 @@ TEST_F(TextDrawingTest, ColourTagsColourWhatTheyEnclose) {
     }
   EXPECT_GT(red, 5);
   EXPECT_GT(green, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextDrawingTest, UiTextsFollowTheirOwnLayout) {
+  // Two lines: the first in the upper half of the rectangle, the second in the lower half.
+  auto o = SceneObject::create("Text", true);
+  o->transform().setParent(&canvas->transform(), false);
+  static_cast<platform::engine::RectTransform&>(o->transform()).setSizeDelta({60, 40});
+  auto t = o->addComponent<platform::render::Text>();
+  t->text = "H\nH";
+  t->fontSize = 16;
+  t->alignment = platform::render::TextAnchor::MiddleCenter;
+  frame();
+  // The rectangle is screen pixels 2..62 by 12..52; its halves meet at y = 32.
+  int upper = 0, lower = 0, rest = 0;
+  count(2, 32, 62, 52, upper, rest);
+  count(2, 12, 62, 32, lower, rest);
+  EXPECT_GT(upper, 5);
+  EXPECT_GT(lower, 5);
+  int inside = 0, outside = 0;
+  count(2, 12, 62, 52, inside, outside);
+  EXPECT_EQ(outside, 0) << "nothing outside the rectangle";
 }
 
 }  // namespace
