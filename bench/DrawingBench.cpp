@@ -2,7 +2,8 @@
 // - sprites over four materials drawn in runs of the same material (batched: one draw call per
 //   run) against the same sprites with the materials interleaved (every sprite breaks the run: one
 //   draw call each), at several counts; both report draw calls and CPU allocations per frame;
-// - the sample game's level at 1280 x 720, frame ticks with drawing against without.
+// - the sample game's level at 1280 x 720, frame ticks with drawing against without (wall time:
+//   the software rasteriser draws on threads of its own).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,12 +73,22 @@ void spriteFrames(benchmark::State& state, bool interleaved) {
 void BM_SpritesBatched(benchmark::State& state) {
   spriteFrames(state, false);
 }
-BENCHMARK(BM_SpritesBatched)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesBatched)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SpritesOneDrawCallEach(benchmark::State& state) {
   spriteFrames(state, true);
 }
-BENCHMARK(BM_SpritesOneDrawCallEach)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesOneDrawCallEach)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void sampleFrames(benchmark::State& state, bool drawn) {
   HostOptions host;
@@ -85,15 +96,24 @@ void sampleFrames(benchmark::State& state, bool drawn) {
   host.seed = 1;
   HostRuntime runtime(host);
   std::unique_ptr<gl::HeadlessDrawing> drawing;
+  // Hooks on both sides of the drawing's own: the allocations of the draw stage alone (the game's
+  // scripts allocate as they play, and play differently from run to run of the loop).
+  uint64_t drawStart = 0, drawAllocations = 0;
+  runtime.engine().addStageHook(Stage::Draw, [&] { drawStart = bench::allocationCount(); });
   if (drawn) drawing = std::make_unique<gl::HeadlessDrawing>(runtime.engine(), 1280, 720);
+  runtime.engine().addStageHook(Stage::Draw,
+                                [&] { drawAllocations += bench::allocationCount() - drawStart; });
   runtime.buildBootScene();
   for (int f = 0; f < 30; ++f) runtime.engine().tick();  // boot, level, first spins
   const uint64_t before = bench::allocationCount();
+  drawAllocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     runtime.engine().tick();
     ++frames;
   }
+  state.counters["draw_allocs_per_frame"] =
+      static_cast<double>(drawAllocations) / static_cast<double>(frames);
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] =
@@ -103,11 +123,11 @@ void sampleFrames(benchmark::State& state, bool drawn) {
 void BM_SampleLevelDrawn(benchmark::State& state) {
   sampleFrames(state, true);
 }
-BENCHMARK(BM_SampleLevelDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleLevelDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SampleLevelNotDrawn(benchmark::State& state) {
   sampleFrames(state, false);
 }
-BENCHMARK(BM_SampleLevelNotDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleLevelNotDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
