@@ -1,14 +1,15 @@
 // spinora exec: runs a plain Lua file in a started host (engine, script environment with
-// "rapidjson", a temporary user folder unless --user-dir), then N frame ticks. Exits with the code
-// given to Application.Quit, 1 when the chunk fails (message and traceback on standard error),
-// else 0.
+// "rapidjson", a temporary user folder unless --user-dir), then N frame ticks. With --game, the
+// game's data folder is the host's and the modules of its script bundle can be required. Exit
+// status as HostSession says; 1 when the chunk fails (message and traceback on standard error).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "Commands.h"
+#include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Simulate.h"
 #include "platform/lua/ScriptEnvironment.h"
 #include "platform/lua/json/LuaJson.h"
@@ -19,40 +20,68 @@ void addExecCommand(CLI::App& app, ExecOptions& o, std::function<void()> run) {
   auto* cmd = app.add_subcommand("exec", "Run a plain Lua file in a started host");
   cmd->add_option("FILE", o.file, "The Lua file")->required();
   addHostOptions(*cmd, o, 0);
+  cmd->add_option("--game", o.gameDir,
+                  "A game's data folder: its settings and data, and its script bundle's modules "
+                  "for require");
   cmd->callback(std::move(run));
 }
 
+namespace {
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+}  // namespace
+
 int execFile(const ExecOptions& o) {
-  std::ifstream in(o.file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(o.file, ec)) {
+    std::fprintf(stderr, "spinora exec: %s is a folder, not a Lua file\n", o.file.c_str());
+    return 1;
+  }
+  std::string text;
+  if (!readFile(o.file, text)) {
     std::fprintf(stderr, "spinora exec: cannot read %s\n", o.file.c_str());
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  RunLog log(o);
+  bool failed = false;
   try {
     HostOptions host;
-    host.dataDir = o.dataDir.empty() ? sampleDataDir() : o.dataDir;
+    host.dataDir = !o.gameDir.empty()   ? o.gameDir
+                   : !o.dataDir.empty() ? o.dataDir
+                                        : sampleDataDir();
     host.userDir = o.userDir;
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
     HostRuntime runtime(host);
-    Simulate::setEnabled(true);  // scripts run by exec may drive the app
-    Ref<platform::lua::ScriptEnvironment> env = make<platform::lua::ScriptEnvironment>();
-    platform::lua::preloadRapidJson(env->env().state());
+    Simulate::setEnabled(true);  // scripts run by exec (and test) may drive the app
+    // The runtime closes the environment after the engine, so that components bound to script
+    // tables still reach them while they are disabled and destroyed.
+    BootBehaviour::luaEnv = make<platform::lua::ScriptEnvironment>();
+    platform::lua::LuaEnv& env = BootBehaviour::luaEnv->env();
+    platform::lua::preloadRapidJson(env.state());
+    if (!o.gameDir.empty()) runtime.addGameModules(env);
     try {
-      env->env().run(text.str(), "@" + o.file);
+      env.run(text, "@" + o.file);
     } catch (const std::exception& e) {
       std::fflush(stdout);
       std::fprintf(stderr, "%s\n", e.what());
-      return 1;
+      failed = true;
     }
-    for (int f = 0; f < o.frames && !Application::quitRequested(); ++f) runtime.engine().tick();
-    std::fflush(stdout);
-    return Application::quitRequested().value_or(0);
+    if (!failed) {
+      runFrames(runtime, o, log);
+      finishRun(runtime, o);
+    }
   } catch (const std::exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "spinora exec: %s\n", e.what());
-    return 1;
+    failed = true;
   }
+  std::fflush(stdout);
+  return exitStatus(o, failed, log.errors());
 }

@@ -1,27 +1,37 @@
-// Options and defaults shared by the commands that start a host.
+// Where the sample game and the user folders are.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "Commands.h"
 
+namespace fs = std::filesystem;
+
+namespace {
+fs::path executableDir() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path();
+}
+}  // namespace
+
+// Beside the executable in the build folder ("game"), or in the installed layout
+// (bin/spinora, share/spinora/game).
 std::string sampleDataDir() {
-  return SPINORA_SAMPLE_DATA_DIR;
+  const fs::path dir = executableDir();
+  for (const fs::path& candidate : {dir / "game", dir.parent_path() / "share/spinora/game"}) {
+    std::error_code ec;
+    if (fs::is_regular_file(candidate / "settings.json", ec)) return candidate.string();
+  }
+  return (dir / "game").string();
 }
 
-std::string defaultUserDir() {
+std::string defaultUserRoot() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return std::string(xdg) + "/spinora";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/spinora";
   return ".spinora";
-}
-
-void addHostOptions(CLI::App& cmd, HostCommandOptions& o, int defaultFrames) {
-  o.frames = defaultFrames;
-  cmd.add_option("--frames", o.frames, "Frame ticks to run")->check(CLI::NonNegativeNumber);
-  cmd.add_option("--seed", o.seed, "Seed of the shared random generator");
-  cmd.add_option("--settings", o.settingsFile,
-                 "The build settings file (default: DATA_DIR/settings.json)");
-  cmd.add_option("--user-dir", o.userDir,
-                 "The user folder for stored settings and the download cache");
-  cmd.add_option("--data-dir", o.dataDir, "The game's read-only data folder");
 }

@@ -1,6 +1,6 @@
 // spinora run: boots a game from its read-only data folder headless, runs frame ticks at a fixed
-// step and prints a summary line. Exits with the code the scripts pass to Application.Quit, 1 when
-// the boot did not reach "init" of "Main", else 0.
+// step and prints a summary line. Exit status as HostSession says; also 1 when the boot did not
+// reach "init" of "Main".
 #include <cstdio>
 #include <string>
 
@@ -8,7 +8,6 @@
 #include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 
 using namespace platform::engine;
@@ -23,36 +22,36 @@ void addRunCommand(CLI::App& app, RunOptions& o, std::function<void()> run) {
 }
 
 int runGame(const RunOptions& o) {
-  std::string firstError;
-  size_t errors = 0;
-  const int sink = Log::addSink([&](LogLevel level, std::string_view text) {
-    if (level != LogLevel::Error) return;
-    if (errors++ == 0) firstError = text;
-  });
+  RunLog log(o);
   int frames = 0;
-  int status = 0;
+  bool failed = false;
   try {
     HostOptions host;
     host.dataDir = o.dataDir.empty() ? sampleDataDir() : o.dataDir;
-    host.userDir = o.userDir.empty() ? defaultUserDir() : o.userDir;
+    host.userDir = o.userDir;
+    host.userRoot = defaultUserRoot();
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
+    host.modulesOnlyFromBundles = true;
     HostRuntime runtime(host);
     if (!o.scene.empty()) loadSceneFile(o.scene, runtime.engine().activeScene());
     runtime.buildBootScene();
-    for (; frames < o.frames && !Application::quitRequested(); ++frames) runtime.engine().tick();
-    if (auto code = Application::quitRequested()) {
-      status = *code;
-    } else if (!alive(BootBehaviour::instance) || !BootBehaviour::instance->reachedInit()) {
-      std::fprintf(stderr, "spinora run: the boot did not reach \"init\" of \"Main\"%s%s\n",
-                   firstError.empty() ? "" : ": ", firstError.c_str());
-      status = 1;
+    frames = runFrames(runtime, o, log);
+    if (!Application::quitRequested() &&
+        (!alive(BootBehaviour::instance) || !BootBehaviour::instance->reachedInit())) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "spinora run: Main.init was not reached within %d frame%s%s%s\n", frames,
+                   frames == 1 ? "" : "s", log.firstError().empty() ? "" : ": ",
+                   log.firstError().c_str());
+      failed = true;
     }
+    finishRun(runtime, o);
   } catch (const std::exception& e) {
+    std::fflush(stdout);
     std::fprintf(stderr, "spinora run: %s\n", e.what());
-    status = 1;
+    failed = true;
   }
-  Log::removeSink(sink);
-  std::printf("spinora run: %d frames, %zu errors\n", frames, errors);
-  return status;
+  std::fflush(stdout);
+  std::printf("spinora run: %d frames, %zu errors\n", frames, log.errors());
+  return exitStatus(o, failed, log.errors());
 }

@@ -3,12 +3,15 @@
 #include <stdexcept>
 
 #include "boot/Rc4Helper.h"
+#include "boot/ScriptText.h"
+#include "platform/assets/DownloadAddress.h"
 #include "platform/assets/DownloadCache.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/lua/ScriptError.h"
 #include "platform/lua/json/LuaJson.h"
 #include "platform/sdk/ActivityBridge.h"
 #include "platform/sdk/Analytics.h"
@@ -22,19 +25,23 @@ using platform::lua::LuaTable;
 
 Ref<BootBehaviour> BootBehaviour::instance;
 Ref<platform::lua::ScriptEnvironment> BootBehaviour::luaEnv;
+bool BootBehaviour::diskModules = true;
 
 namespace {
 constexpr const char* kBootScript = "Assets/Boot/Boot.lua.txt";
 
-std::string moduleAssetPath(std::string_view name) {
+constexpr const char* kKeyMismatch =
+    "the script key of the build settings may not match the bundle's";
+}  // namespace
+
+BootBehaviour::BootBehaviour() = default;
+
+std::string BootBehaviour::moduleAssetPath(std::string_view name) {
   std::string path = "Assets/LuaCode/";
   for (char c : name) path += c == '.' ? '/' : c;
   path += ".lua.txt";
   return path;
 }
-}  // namespace
-
-BootBehaviour::BootBehaviour() = default;
 
 void BootBehaviour::awake() {
   Log::info("BootBehaviour start...");
@@ -51,6 +58,7 @@ void BootBehaviour::start() {
   m_editorTest = false;
   luaEnv = make<platform::lua::ScriptEnvironment>();
   platform::lua::preloadRapidJson(luaEnv->env().state());
+  if (!diskModules) luaEnv->env().setDiskModules(false);
   startTask(LoadBoot());
 }
 
@@ -76,6 +84,26 @@ void BootBehaviour::SetAssetBundle(const std::string& key, const Ref<Bundle>& bu
   m_assetBundleDict[key] = bundle;
 }
 
+namespace {
+// A cached boot bundle whose directory opens may still hold a damaged boot script; it would fail
+// every launch. Such a bundle is dropped from the cache, with a warning, and the shipped boot runs.
+bool cachedBootIsReadable(const Bundle& bundle, const std::string& url, int32_t version) {
+  std::string why;
+  try {
+    if (bundle.LoadText(kBootScript)) return true;
+    why = std::string("it has no \"") + kBootScript + "\"";
+  } catch (const platform::assets::BundleError& e) {
+    why = e.reason();
+  }
+  const std::string what =
+      platform::assets::printableAddress(url) + " (version " + std::to_string(version) + ")";
+  if (auto cache = platform::assets::DownloadCache::current()) cache->remove(url, version);
+  Log::warning("LoadBoot: the cached boot bundle of " + what + " cannot be used (" + why +
+               "); it was removed from the cache and the shipped boot runs");
+  return false;
+}
+}  // namespace
+
 Task BootBehaviour::LoadBoot() {
   if (m_editorTest) co_return;
   Ref<Bundle> bootBundle;
@@ -89,6 +117,7 @@ Task BootBehaviour::LoadBoot() {
       auto request = platform::assets::DownloadCache::LoadFromCacheOrDownload(url, version);
       co_await WaitFor{request};
       bootBundle = request->bundle();
+      if (bootBundle && !cachedBootIsReadable(*bootBundle, url, version)) bootBundle = nullptr;
     }
   }
   if (!bootBundle) {
@@ -104,6 +133,9 @@ Task BootBehaviour::LoadBoot() {
     throw std::runtime_error(std::string("LoadBoot: the boot bundle has no \"") + kBootScript +
                              "\"");
   const std::string source = Rc4Helper::DecodeRC4(text);
+  if (!looksLikeScriptText(source))
+    throw std::runtime_error(std::string("LoadBoot: the deciphered \"") + kBootScript +
+                             "\" is not Lua text: " + kKeyMismatch);
   luaEnv->env().run(source, "Boot");
 }
 
@@ -114,14 +146,19 @@ std::optional<std::string> BootBehaviour::loadModule(std::string_view name) cons
                              std::string(name) + "'");
   std::optional<std::string> text = code->LoadText(moduleAssetPath(name));
   if (!text) return std::nullopt;
-  return Rc4Helper::DecodeRC4(text);
+  std::string source = Rc4Helper::DecodeRC4(text);
+  if (!looksLikeScriptText(source))
+    throw std::runtime_error("the deciphered \"" + moduleAssetPath(name) +
+                             "\" of \"luacode\" is not Lua text: " + kKeyMismatch);
+  return source;
 }
 
 void BootBehaviour::LoadLuaAndScene() {
   if (!alive(luaEnv)) throw std::runtime_error("LoadLuaAndScene: no script environment");
   platform::lua::LuaEnv& env = luaEnv->env();
   Ref<BootBehaviour> self(this);
-  env.addModuleLoader([self](std::string_view name) { return self->loadModule(name); });
+  env.addModuleLoader([self](std::string_view name) { return self->loadModule(name); },
+                      "the script bundle \"luacode\"");
   env.run("require 'Lua.Main'", "MainLuaBehaviour");
   std::optional<LuaTable> main = env.global("Main");
   if (!main) throw std::runtime_error("LoadLuaAndScene: the global \"Main\" is not a table");
@@ -131,7 +168,12 @@ void BootBehaviour::LoadLuaAndScene() {
   scripting::addBootServices(*sceneObject());
   if (!init) throw std::runtime_error("LoadLuaAndScene: no function 'init' in table 'Main'");
   reachedInit_ = true;
-  (*init)(m_mainTable);
+  // The error of "init" is the script's own: logged with its traceback, it ends this step.
+  try {
+    (*init)(m_mainTable);
+  } catch (const platform::lua::ScriptError& e) {
+    Log::error("Main.init: " + e.message() + (e.traceback().empty() ? "" : "\n" + e.traceback()));
+  }
 }
 
 void BootBehaviour::onApplicationPause(bool paused) {
@@ -145,6 +187,8 @@ const ClassDesc& BootBehaviour::staticClass() {
           .describe(
               "The boot component: starts the script environment, runs the boot script and the "
               "main module.")
+          .callsScript<void()>("Main", "init", true)
+          .callsScript<void(bool)>("Main", "onApplicationPause")
           .base<Component>()
           .staticField<&B::instance>("instance")
           .staticField<&B::luaEnv>("luaEnv")

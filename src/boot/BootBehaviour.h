@@ -41,6 +41,11 @@ class BootBehaviour : public platform::engine::Component {
 
   static Ref<BootBehaviour> instance;
   static Ref<platform::lua::ScriptEnvironment> luaEnv;
+  // Whether `require` also searches the disk (package.path, package.cpath) after the script
+  // bundle; `spinora run` switches it off so that a module left out of the bundle fails.
+  static bool diskModules;
+  // The asset of module `name` in "luacode": "a.b" is "Assets/LuaCode/a/b.lua.txt".
+  static std::string moduleAssetPath(std::string_view name);
 
   // True once "init" of "Main" has been called.
   bool reachedInit() const { return reachedInit_; }

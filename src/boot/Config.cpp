@@ -6,8 +6,9 @@ using namespace platform::engine;
 
 const ClassDesc& Config::staticClass() {
   static const ClassDesc d =
-      ClassBuilder<Config>("Config", ClassRole::Static)
+      ClassBuilder<Config>("Config")
           .describe("The app's constants.")
+          .constructor<>()
           .staticField<&Config::APP_NAME>("APP_NAME", kReadOnly)
           .staticField<&Config::FB_ASKCOIN_KEY>("FB_ASKCOIN_KEY", kReadOnly)
           .staticField<&Config::FB_SENDCOIN_KEY>("FB_SENDCOIN_KEY", kReadOnly)

@@ -10,7 +10,7 @@
 class Config : public platform::engine::Object {
   SPINORA_CLASS(Config)
  public:
-  Config() = delete;
+  Config() = default;  // scripts may construct it; every member is class-wide
 
   static inline const std::string APP_NAME = "Lumarra";
   static inline const std::string FB_ASKCOIN_KEY = "askcoin";

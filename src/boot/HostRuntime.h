@@ -12,11 +12,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
+namespace platform::lua {
+class LuaEnv;
+}
+
 struct HostOptions {
   std::filesystem::path dataDir;       // the read-only data folder
-  std::filesystem::path userDir;       // empty: a fresh temporary folder, removed at the end
+  std::filesystem::path userDir;       // empty: userRoot/<package identifier>, else a fresh
+                                       // temporary folder removed at the end
+  std::filesystem::path userRoot;      // the folder that holds one user folder per game
   std::filesystem::path settingsFile;  // empty: <dataDir>/settings.json
   std::optional<uint64_t> seed;
+  bool modulesOnlyFromBundles = false;  // require finds modules in the script bundle alone
 };
 
 class HostRuntime {
@@ -29,10 +36,17 @@ class HostRuntime {
   platform::engine::Engine& engine() { return *engine_; }
   const HostOptions& options() const { return options_; }
 
+  // Makes the modules of the data folder's script bundle (android/luacode) requirable in env, as
+  // the game requires them; throws when the bundle cannot be opened.
+  void addGameModules(platform::lua::LuaEnv& env);
+
   // The first scene's boot object carrying the boot component.
   platform::engine::Ref<platform::engine::SceneObject> buildBootScene();
 
  private:
+  // Everything after the user folder: build settings, stand-ins, stores, the engine.
+  void start();
+
   HostOptions options_;
   std::filesystem::path tempUserDir_;
   std::unique_ptr<platform::engine::Engine> engine_;

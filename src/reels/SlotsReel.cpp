@@ -1,5 +1,7 @@
 #include "reels/SlotsReel.h"
 
+#include <string>
+
 #include <stdexcept>
 
 #include "platform/engine/ClassBuilder.h"
@@ -15,11 +17,17 @@ void SlotsReel::awake() {
 }
 
 void SlotsReel::Init(const Ref<SlotsGame>& slotsGame, int32_t x) {
+  // A slot count below 0 cannot size the arrays: refused before anything changes further.
+  const int64_t n = int64_t{m_nAddSymbolNums} + m_nReelRow;
+  if (n < 0)
+    throw std::invalid_argument("SlotsReel.Init: reel " + std::to_string(x) + " ('" + name() +
+                                "') has " + std::to_string(n) + " slots (m_nAddSymbolNums " +
+                                std::to_string(m_nAddSymbolNums) + " + m_nReelRow " +
+                                std::to_string(m_nReelRow) + "); a slot count cannot be below 0");
   m_tr = Ref<Transform>(transform());
   m_game = slotsGame;
   ID = x;
-  const int32_t n = m_nAddSymbolNums + m_nReelRow;
-  const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
+  const size_t count = static_cast<size_t>(n);
   m_Symbols.assign(count, nullptr);
   m_SymbolPos.assign(count, Vector3(0, 0, 0));
   if (count == 0) return;

@@ -1,14 +1,15 @@
 #include "scripting/BootServices.h"
 
+#include "ads/AdMediationManager.h"
 #include "scripting/MainThreadDispatcher.h"
 #include "scripting/PlatFormHandler.h"
 #include "social/FBHandler.h"
 
 namespace scripting {
 
-// The ad manager comes second once the host has it.
 void addBootServices(platform::engine::SceneObject& bootObject) {
   bootObject.addComponent<FBHandler>();
+  bootObject.addComponent<AdMediationManager>();
   bootObject.addComponent<MainThreadDispatcher>();
   bootObject.addComponent<PlatFormHandler>();
 }

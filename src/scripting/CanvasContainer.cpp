@@ -1,6 +1,7 @@
 #include "scripting/CanvasContainer.h"
 
 #include "platform/engine/ClassBuilder.h"
+#include "platform/render/Canvas.h"
 #include "scripting/CanvasCamera.h"
 
 void CanvasContainer::awake() {
@@ -12,6 +13,7 @@ const platform::engine::ClassDesc& CanvasContainer::staticClass() {
   static const ClassDesc d = ClassBuilder<CanvasContainer>("CanvasContainer")
                                  .describe("Gives its canvas the main camera when created.")
                                  .base<Component>()
+                                 .requireComponent<platform::render::Canvas>()
                                  .build();
   return d;
 }

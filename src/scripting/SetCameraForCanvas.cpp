@@ -1,6 +1,7 @@
 #include "scripting/SetCameraForCanvas.h"
 
 #include "platform/engine/ClassBuilder.h"
+#include "platform/render/Canvas.h"
 #include "scripting/CanvasCamera.h"
 
 void SetCameraForCanvas::start() {
@@ -13,6 +14,7 @@ const platform::engine::ClassDesc& SetCameraForCanvas::staticClass() {
       ClassBuilder<SetCameraForCanvas>("SetCameraForCanvas")
           .describe("Gives its canvas the main camera before its first frame.")
           .base<Component>()
+          .requireComponent<platform::render::Canvas>()
           .build();
   return d;
 }

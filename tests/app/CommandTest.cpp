@@ -58,7 +58,7 @@ TEST(Command, PackThenRunReachesInit) {
   )");
   write(src / "code/Assets/LuaCode/Lua/Main.lua",
         "Main = {}\nfunction Main:init() Host.Engine.Log.Info('packed init reached') end\n"
-        "FBHandler = {}\n");
+        "FBHandler = {}\nADHandler = { isADEnabled = function() return false end }\n");
   write(src / "code/Assets/LuaCode/readme.txt", "kept as it is");
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data / "android");
@@ -87,7 +87,7 @@ TEST(Command, RunExitsNonZeroWhenTheBootCannotReachInit) {
   const Result r =
       run("run " + data.string() + " --frames 3 --user-dir " + (dir.path() / "user").string());
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("did not reach \"init\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Main.init was not reached within 3 frames"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("boot bundle could not be loaded"), std::string::npos) << r.out;
 }
 

@@ -33,3 +33,13 @@ TEST(Config, ScriptsReadEveryConstantAndWriteOnlyIsTester) {
 }
 
 }  // namespace
+
+TEST(ConfigConstruction, ScriptsCanConstructItAndReadTheConstantsThroughTheClass) {
+  platform::lua::LuaEnv env;
+  env.run(R"(
+    local c = Host.Config()
+    assert(c ~= nil, "Host.Config() gives an object")
+    assert(Host.Config.HOST_VERSION == 2)
+  )",
+          "config");
+}

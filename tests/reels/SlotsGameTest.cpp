@@ -303,3 +303,19 @@ TEST_F(Board, MeasuringRebuildsTheCurvedImagesOfActiveObjectsBelowTheBoard) {
 }
 
 }  // namespace
+
+TEST_F(Board, InitWithANegativeSlotCountIsAnErrorNamingTheReel) {
+  buildLevel();
+  board->SetReelCount(2);
+  auto& reel = *board->Reels[1];
+  const size_t before = reel.m_Symbols.size();
+  reel.m_nReelRow = -5;
+  try {
+    reel.Init(board, 1);
+    FAIL() << "a negative slot count was accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("reel 1"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("cannot be below 0"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(reel.m_Symbols.size(), before) << "nothing changed";
+}

@@ -78,11 +78,34 @@ TEST_F(CanvasCameraTest, BothWorkTheSameWhileAuthoring) {
   EXPECT_EQ(b->worldCamera, cam);
 }
 
-TEST_F(CanvasCameraTest, WithoutACanvasTheStepFailsWithAnError) {
+TEST_F(CanvasCameraTest, AddedWithoutACanvasTheyBringOneAndBindIt) {
+  auto camera = mainCamera("Main Camera");
+  LogCapture log;
+  auto bare = SceneObject::create("bare");
+  bare->addComponent<CanvasContainer>();
+  auto bare2 = SceneObject::create("bare2");
+  bare2->addComponent(SetCameraForCanvas::staticClass());
+  ASSERT_NE(bare->getComponent<Canvas>(), nullptr);
+  ASSERT_NE(bare2->getComponent<Canvas>(), nullptr);
+  EXPECT_LT(bare->components().size(), 4u) << "one canvas, not one per request";
+  engine.tick();
+  EXPECT_EQ(bare->getComponent<Canvas>()->worldCamera.get(), camera.get());
+  EXPECT_EQ(bare2->getComponent<Canvas>()->worldCamera.get(), camera.get());
+  EXPECT_EQ(log.count(LogLevel::Error), 0u);
+  // An object that has its canvas keeps that one.
+  canvas();
+  ui->addComponent<CanvasContainer>();
+  EXPECT_EQ(ui->getComponents(Canvas::staticClass()).size(), 1u);
+}
+
+TEST_F(CanvasCameraTest, AttachedWithoutACanvasTheStepFailsWithAnError) {
+  // Scene files and cloning attach exactly what they list; the step then finds no canvas.
   mainCamera("Main Camera");
   LogCapture log;
-  SceneObject::create("bare")->addComponent<CanvasContainer>();
-  SceneObject::create("bare2")->addComponent<SetCameraForCanvas>();
+  auto bare = SceneObject::create("bare");
+  bare->attach(Ref<Component>(new CanvasContainer()), eventMaskOf<CanvasContainer>());
+  auto bare2 = SceneObject::create("bare2");
+  bare2->attach(Ref<Component>(new SetCameraForCanvas()), eventMaskOf<SetCameraForCanvas>());
   SceneObject::create("cam")->addComponent<CameraAspect>();
   engine.tick();
   EXPECT_TRUE(log.contains("CanvasContainer on 'bare': awake: no canvas on the object 'bare'",

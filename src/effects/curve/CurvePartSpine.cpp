@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "effects/curve/CurveGroup.h"
+#include "effects/curve/MaskMapping.h"
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -77,18 +78,11 @@ void CurvePartSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> s
   if (!t) throw std::runtime_error(who("SetMaskArea") + "the component is not on a scene object");
 
   m_materialProperty->setColor(m_colorPropertyId, m_color);
-  const Vector3 lmin = t->inverseTransformPoint(areaMin);
-  const Vector3 lmax = t->inverseTransformPoint(areaMax);
-  const Rect r{lmin.x, lmin.y, lmax.x - lmin.x, lmax.y - lmin.y};
-  const Rect T = sprite->rect();
-  const float W = static_cast<float>(texture->width());
-  const float H = static_cast<float>(texture->height());
-  const Vector2 scale{T.width / W / r.width, T.height / H / r.height};
-  const Vector2 offset{-r.x * scale.x + T.xMin() / W, -r.y * scale.y + T.yMin() / H};
-  m_materialProperty->setVector(m_alphaMaskSTPropertyId, {scale.x, scale.y, offset.x, offset.y});
+  const MaskMapping mask = MaskMapping::of(*t, areaMin, areaMax, *sprite);
+  m_materialProperty->setVector(m_alphaMaskSTPropertyId,
+                                {mask.scale.x, mask.scale.y, mask.offset.x, mask.offset.y});
   m_materialProperty->setTexture(m_alphaMaskPropertyId, texture);
-  m_materialProperty->setVector(m_alphaAreaPropertyId,
-                                {T.xMin() / W, T.yMin() / H, T.xMax() / W, T.yMax() / H});
+  m_materialProperty->setVector(m_alphaAreaPropertyId, mask.alphaArea);
   applyBlock();
 }
 

@@ -4,6 +4,7 @@
 
 #include "effects/curve/CurveAlphaMask.h"
 #include "effects/curve/CurveGroup.h"
+#include "effects/curve/MaskMapping.h"
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -131,19 +132,11 @@ void CurveSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprit
   if (!t) throw std::runtime_error(who("SetMaskArea") + "the component is not on a scene object");
 
   m_material->setColor(m_colorPropertyId, m_color);
-  const Vector3 lmin = t->inverseTransformPoint(areaMin);
-  const Vector3 lmax = t->inverseTransformPoint(areaMax);
-  const Rect r{lmin.x, lmin.y, lmax.x - lmin.x, lmax.y - lmin.y};
-  const Rect T = sprite->rect();
-  const float W = static_cast<float>(texture->width());
-  const float H = static_cast<float>(texture->height());
-  const Vector2 scale{T.width / W / r.width, T.height / H / r.height};
-  const Vector2 offset{-r.x * scale.x + T.xMin() / W, -r.y * scale.y + T.yMin() / H};
-  m_material->setTextureOffset("_AlphaMask", offset);
-  m_material->setTextureScale("_AlphaMask", scale);
+  const MaskMapping mask = MaskMapping::of(*t, areaMin, areaMax, *sprite);
+  m_material->setTextureOffset("_AlphaMask", mask.offset);
+  m_material->setTextureScale("_AlphaMask", mask.scale);
   m_material->setTexture(m_alphaMaskPropertyId, texture);
-  m_material->setVector(m_alphaAreaPropertyId,
-                        {T.xMin() / W, T.yMin() / H, T.xMax() / W, T.yMax() / H});
+  m_material->setVector(m_alphaAreaPropertyId, mask.alphaArea);
 }
 
 // Scene-only fields are stored but hidden from scripts, which use the properties.

@@ -1,7 +1,7 @@
 #pragma once
 // What a mask root needs of a curved skeletal animation: the mask area it pushes every late tick.
-// The skeletal-animation component (CurveSpine) derives from this class; until it exists, a mask
-// root's list of skeletal children is typed by this base.
+// The curved skeletal animation (CurveSpine) derives from this class, and a mask root's list of
+// skeletal children is typed by this base.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Sprite.h"

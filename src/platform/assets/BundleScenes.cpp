@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationAssets.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/BundleAssets.h"
@@ -65,6 +66,7 @@ SceneResolvers resolversFor(Bundle& bundle) {
   Ref<Bundle> keep(&bundle);
   r.asset = [keep](std::string_view path, const ClassDesc& expected) -> Ref<Object> {
     if (Ref<Object> drawn = render::resolveBundleAsset(*keep, path, expected)) return drawn;
+    if (Ref<Object> anim = animation::resolveAnimationAsset(*keep, path, expected)) return anim;
     if (skeleton::isSkeletonPath(path))
       return skeleton::SkeletonDataAsset::load(*keep, std::string(path));
     const std::string entry = std::string(path) + ".json";
@@ -102,14 +104,16 @@ namespace platform::assets {
 
 namespace {
 // Scripts: bundle:LoadScene(path) loads into the active scene and gives the roots;
-// bundle:LoadTemplate(path) gives the template's root object (for Instantiate).
+// bundle:LoadTemplate(path) gives the template's root object, the one form a template takes
+// wherever scripts pass one (Instantiate, Symbol:SetPrefab, SymbolObjectPool.CreatePool and
+// Spawn), as Resources.Load and {"asset": ...} give it. The bundle keeps the template.
 std::vector<Ref<SceneObject>> loadSceneForScript(Bundle& bundle, std::string_view path) {
   Engine* e = Engine::current();
   if (!e) throw std::logic_error("LoadScene: no engine is running");
   return loadSceneFromBundle(bundle, path, e->activeScene());
 }
-Ref<Template> loadTemplateForScript(Bundle& bundle, std::string_view path) {
-  return loadTemplateFromBundle(bundle, path);
+Ref<SceneObject> loadTemplateForScript(Bundle& bundle, std::string_view path) {
+  return Ref<SceneObject>(&loadTemplateFromBundle(bundle, path)->root());
 }
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "platform/engine/Application.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Engine.h"
 
@@ -65,7 +68,13 @@ void Application::setTargetFrameRate(int fps) {
 }
 
 void Application::Quit(int32_t code) {
+  if (code < 0 || code > 255)
+    throw std::out_of_range("Application.Quit: the exit code " + std::to_string(code) +
+                            " is outside 0..255");
   if (!app().quit) app().quit = code;
+}
+void Application::Quit() {
+  Quit(0);
 }
 std::optional<int32_t> Application::quitRequested() {
   return app().quit;
@@ -83,7 +92,8 @@ const ClassDesc& Application::staticClass() {
           .staticProperty<&dataFolderCopy, nullptr>("dataFolder")
           .staticProperty<&userFolderCopy, nullptr>("userFolder")
           .staticProperty<&frameRate, &setFrameRate>("targetFrameRate")
-          .staticMethod<&Application::Quit>("Quit")
+          .staticMethod<static_cast<void (*)()>(&Application::Quit)>("Quit")
+          .staticMethod<static_cast<void (*)(int32_t)>(&Application::Quit)>("Quit")
           .build();
   return d;
 }

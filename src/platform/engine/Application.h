@@ -24,8 +24,10 @@ class Application {
   static int targetFrameRate();
   static void setTargetFrameRate(int fps);
 
-  // Asks the host to end the run with `code` (at the end of the current frame).
+  // Asks the host to end the run with `code`, 0..255 (at the end of the current frame); the
+  // first request wins. Without a code the run ends well (0).
   static void Quit(int32_t code);
+  static void Quit();
   static std::optional<int32_t> quitRequested();
   static void clearQuitRequest();
 };

@@ -226,6 +226,20 @@ class ClassBuilder {
     d_.requiredComponents.push_back([]() -> const ClassDesc* { return &R::staticClass(); });
     return *this;
   }
+  // A script function that the class looks up in `table` and calls, Sig without the table itself:
+  // callsScript<void(bool)>("Main", "onApplicationPause"). For the script reference.
+  template <class Sig>
+  ClassBuilder& callsScript(std::string table, std::string name, bool required = false) {
+    using Tr = detail::FnTraits<Sig*>;
+    ScriptFunctionDesc f;
+    f.table = std::move(table);
+    f.name = std::move(name);
+    f.params = detail::ParamTypes<typename Tr::Args>::get();
+    f.result = detail::resultType<typename Tr::Ret>();
+    f.required = required;
+    d_.scriptFunctions.push_back(std::move(f));
+    return *this;
+  }
   // No default instances (for the scene loader and AddComponent).
   ClassBuilder& noDefault() {
     d_.createDefault = nullptr;

@@ -86,6 +86,17 @@ struct OperationDesc {
   std::vector<Overload> overloads;
 };
 
+// A script function that instances of a class look up and call: in a global script table by name
+// ("Main", "FBHandler"), or in the table bound to a component (table "self"). The owning table
+// is always the first argument and is not listed in params.
+struct ScriptFunctionDesc {
+  std::string table;
+  std::string name;
+  std::vector<const TypeDesc*> params;
+  const TypeDesc* result = nullptr;  // null for none
+  bool required = false;
+};
+
 enum class ClassRole : uint8_t {
   Object,  // an engine object held by reference (materials, bundles, ...)
   SceneObject,
@@ -108,6 +119,7 @@ struct ClassDesc {
   std::string description;        // one line for the script reference
   // Components: the classes this one needs on its object; adding it adds the missing ones first.
   std::vector<const ClassDesc* (*)()> requiredComponents;
+  std::vector<ScriptFunctionDesc> scriptFunctions;  // what the class calls in scripts
 
   bool derivesFrom(const ClassDesc& other) const {
     for (const ClassDesc* c = this; c; c = c->base)

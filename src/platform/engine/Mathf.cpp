@@ -201,6 +201,7 @@ std::vector<const TypeDesc*> numbers() {
 const ClassDesc& Mathf::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Mathf>("Engine.Mathf", ClassRole::Static)
+          .describe("Number helpers: clamping, interpolation, rounding, trigonometry.")
           .noDefault()
           .staticField<&Mathf::PI>("PI", kReadOnly)
           .staticField<&Mathf::Infinity>("Infinity", kReadOnly)

@@ -152,6 +152,7 @@ void planeRaycast(Object* self, CallArgs& in, CallResult& out) {
 
 const ClassDesc& Ray::staticClass() {
   static const ClassDesc d = ClassBuilder<Ray>("Engine.Ray", ClassRole::Record)
+                                 .describe("A half-line from an origin along a unit direction.")
                                  .constructor<>()
                                  .constructor<Vector3, Vector3>()
                                  .field<&Ray::origin>("origin", kStored)
@@ -164,6 +165,7 @@ SPINORA_REGISTER_CLASS(Ray);
 
 const ClassDesc& RaycastHit::staticClass() {
   static const ClassDesc d = ClassBuilder<RaycastHit>("Engine.RaycastHit", ClassRole::Record)
+                                 .describe("Where a ray met a collider.")
                                  .field<&RaycastHit::point>("point", kReadOnly)
                                  .field<&RaycastHit::normal>("normal", kReadOnly)
                                  .field<&RaycastHit::distance>("distance", kReadOnly)
@@ -178,6 +180,7 @@ SPINORA_REGISTER_CLASS(RaycastHit);
 const ClassDesc& Plane::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Plane>("Engine.Plane", ClassRole::Record)
+          .describe("An infinite plane: a unit normal and a distance from the origin.")
           .constructor<>()
           .constructor<Vector3, Vector3>()
           .constructor<Vector3, float>()
@@ -194,6 +197,7 @@ SPINORA_REGISTER_CLASS(Plane);
 
 const ClassDesc& PhysicsQueries::staticClass() {
   static const ClassDesc d = ClassBuilder<PhysicsQueries>("Engine.Physics", ClassRole::Static)
+                                 .describe("Ray queries against the 3D colliders.")
                                  .noDefault()
                                  .staticMethod<&raycastUnlimited>("Raycast")
                                  .staticMethod<&PhysicsQueries::Raycast>("Raycast")
@@ -204,6 +208,7 @@ SPINORA_REGISTER_CLASS(PhysicsQueries);
 
 const ClassDesc& Physics2DQueries::staticClass() {
   static const ClassDesc d = ClassBuilder<Physics2DQueries>("Engine.Physics2D", ClassRole::Static)
+                                 .describe("Point queries against the 2D colliders.")
                                  .noDefault()
                                  .staticMethod<&Physics2DQueries::OverlapPoint>("OverlapPoint")
                                  .build();

@@ -95,8 +95,20 @@ void SceneObject::attach(const Ref<Component>& c, uint32_t eventMask) {
   }
 }
 
+void SceneObject::addRequiredComponents(const ClassDesc& cls) {
+  for (const ClassDesc* c = &cls; c; c = c->base)
+    for (const auto required : c->requiredComponents) {
+      const ClassDesc& r = *required();
+      if (getComponent(r)) continue;
+      if (!addComponent(r))
+        throw std::logic_error(cls.fullName + " requires " + r.fullName +
+                               ", which cannot be added");
+    }
+}
+
 Ref<Component> SceneObject::addComponent(const ClassDesc& cls) {
   if (cls.role != ClassRole::Component || !cls.createDefault) return nullptr;
+  addRequiredComponents(cls);
   Ref<Object> o = cls.createDefault();
   Ref<Component> c(static_cast<Component*>(o.get()));
   attach(c, cls.eventMask);

@@ -39,14 +39,18 @@ class SceneObject : public Object {
   void setActive(bool active);
 
   // Attaches a new component; its creation step runs at once when the object is active in a scene.
+  // Adding a component first adds the components its class (or a base) requires and the object
+  // lacks (ClassDesc::requiredComponents). Scene files and cloning attach exactly what they list.
   template <class T>
   Ref<T> addComponent() {
+    addRequiredComponents(T::staticClass());
     Ref<T> c(new T());
     attach(c, eventMaskOf<T>());
     return c;
   }
   // Attaches a component of a described class (null when the class has no default instances).
   Ref<Component> addComponent(const ClassDesc& cls);
+  void addRequiredComponents(const ClassDesc& cls);
   // Attaches an already created component (the scene loader and cloning use this).
   void attach(const Ref<Component>& c, uint32_t eventMask);
 

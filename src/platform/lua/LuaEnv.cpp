@@ -27,6 +27,7 @@ int panic(lua_State* L) {
 
 struct LoaderBox {
   LuaEnv::ModuleLoader loader;
+  std::string source;
 };
 
 int loaderGc(lua_State* L) {
@@ -52,7 +53,7 @@ int moduleSearcher(lua_State* L) {
     throw std::runtime_error("error loading module '" + name + "': " + e.what());
   }
   if (!text) {
-    const std::string why = "no module '" + name + "' in the host's loader";
+    const std::string why = "no module '" + name + "' in " + box->source;
     lua_pushlstring(L, why.data(), why.size());
     return 1;
   }
@@ -128,14 +129,31 @@ void LuaEnv::run(std::string_view text, std::string_view chunkName) {
   if (status != LUA_OK) throw detail::takeError(L_, status);
 }
 
-void LuaEnv::addModuleLoader(ModuleLoader loader) {
+void LuaEnv::setDiskModules(bool on) {
+  detail::protect(L_, [on](lua_State* L) {
+    pushPackage(L);
+    if (on) {
+      lua_pushliteral(L, LUA_PATH_DEFAULT);
+      lua_setfield(L, -2, "path");
+      lua_pushliteral(L, LUA_CPATH_DEFAULT);
+      lua_setfield(L, -2, "cpath");
+    } else {
+      lua_pushliteral(L, "");
+      lua_setfield(L, -2, "path");
+      lua_pushliteral(L, "");
+      lua_setfield(L, -2, "cpath");
+    }
+  });
+}
+
+void LuaEnv::addModuleLoader(ModuleLoader loader, std::string source) {
   const int position = 2 + moduleLoaders_;  // after package.preload and earlier host loaders
   detail::protect(L_, [&](lua_State* L) {
     pushPackage(L);
     lua_pushliteral(L, "searchers");
     if (lua_rawget(L, -2) != LUA_TTABLE) throw std::runtime_error("package.searchers is missing");
     void* mem = lua_newuserdatauv(L, sizeof(LoaderBox), 0);
-    new (mem) LoaderBox{std::move(loader)};
+    new (mem) LoaderBox{std::move(loader), std::move(source)};
     lua_createtable(L, 0, 1);
     lua_pushcfunction(L, trampoline<loaderGc>);
     lua_setfield(L, -2, "__gc");

@@ -42,8 +42,11 @@ class LuaEnv {
   // The text of module `name`, or nothing to let the next searcher try. Loaders are searched after
   // package.preload and before the file searchers, in the order they were added. An exception
   // thrown by a loader becomes the error of that require.
+  // `source` names where the loader looks, for the message of a module it does not have.
   using ModuleLoader = std::function<std::optional<std::string>(std::string_view name)>;
-  void addModuleLoader(ModuleLoader loader);
+  void addModuleLoader(ModuleLoader loader, std::string source = "the host's loader");
+  // Whether the file searchers look on disk (package.path and package.cpath); on by default.
+  void setDiskModules(bool on);
   // A built-in module: package.preload[name] = open.
   void addPreload(std::string_view name, lua_CFunction open);
 

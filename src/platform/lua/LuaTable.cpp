@@ -122,4 +122,26 @@ std::shared_ptr<detail::RefSlot> LuaTable::functionSlot(lua_State* L, std::strin
   return detail::takeRef(L);
 }
 
+namespace {
+// (table, key) -> table[key], with metamethods; called only through lua_pcall.
+int indexedGet(lua_State* L) {
+  lua_settop(L, 2);
+  lua_gettable(L, 1);
+  return 1;
+}
+}  // namespace
+
+std::shared_ptr<detail::RefSlot> LuaTable::indexedFunctionSlot(std::string_view name) const {
+  lua_State* L = state();
+  detail::StackGuard guard(L);
+  detail::pushMessageHandler(L);
+  const int handler = lua_gettop(L);
+  lua_pushcfunction(L, indexedGet);
+  push(L);
+  lua_pushlstring(L, name.data(), name.size());
+  const int status = lua_pcall(L, 2, 1, handler);
+  if (status != LUA_OK) throw detail::takeError(L, status);
+  return functionSlot(L, name);
+}
+
 }  // namespace platform::lua

@@ -57,8 +57,10 @@ class LuaTable {
   // The raw length of the sequence part.
   size_t length() const;
 
-  // A typed handle on the function under name. None when the name is absent, and also when it
-  // holds something that is not a function (a warning names it).
+  // A typed handle on the function under name, looked up by ordinary indexing (a metatable's
+  // __index is honoured) inside a protected call. None when the name is absent, and also when it
+  // holds something that is not a function (a warning names it). An error raised by __index is a
+  // ScriptError.
   template <class Sig>
   std::optional<LuaFunction<Sig>> function(std::string_view name) const;
 
@@ -74,6 +76,8 @@ class LuaTable {
   void commitSet(lua_State* L, lua_Integer index) const;
   // A function handle on the value at the top, or none (with a warning for a non-function).
   std::shared_ptr<detail::RefSlot> functionSlot(lua_State* L, std::string_view name) const;
+  // A function handle on table[name] looked up with ordinary indexing.
+  std::shared_ptr<detail::RefSlot> indexedFunctionSlot(std::string_view name) const;
 
   std::shared_ptr<detail::RefSlot> slot_;
 };
@@ -295,10 +299,7 @@ void LuaTable::set(lua_Integer index, const T& value) const {
 
 template <class Sig>
 std::optional<LuaFunction<Sig>> LuaTable::function(std::string_view name) const {
-  lua_State* L = state();
-  detail::StackGuard guard(L);
-  pushValueOf(L, name);
-  std::shared_ptr<detail::RefSlot> fn = functionSlot(L, name);
+  std::shared_ptr<detail::RefSlot> fn = indexedFunctionSlot(name);
   if (!fn) return std::nullopt;
   return LuaFunction<Sig>(std::move(fn), std::string(name));
 }

@@ -402,6 +402,32 @@ int classCall(lua_State* L) {
   return invoke(L, cls.constructors, nullptr, 2, cls.fullName.c_str(), true);
 }
 
+// pairs(Host.X) lists the class's members by name, so that a REPL or a debugger can show them:
+// class-wide fields and properties with their values (write-only ones are left out), operations
+// as their functions. Upvalue 1 of both is the member table; the iterator takes (class, key).
+int classPairsNext(lua_State* L) {
+  lua_settop(L, 2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, 2);
+  while (lua_next(L, 3)) {
+    if (lua_type(L, -1) != LUA_TLIGHTUSERDATA) return 2;
+    const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (!m.readable) continue;
+    readMember(L, m, nullptr);
+    return 2;
+  }
+  return 0;
+}
+
+int classPairs(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushcclosure(L, trampoline<classPairsNext>, 1);
+  lua_pushvalue(L, 1);
+  lua_pushnil(L);
+  return 3;
+}
+
 int classToString(lua_State* L) {
   const auto& cls = *static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(1)));
   const std::string text = "class " + cls.fullName;
@@ -517,6 +543,9 @@ void exposeClass(lua_State* L, const ClassDesc& cls) {
   lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
   lua_pushcclosure(L, trampoline<classIndex>, 2);
   lua_setfield(L, -3, "__index");
+  lua_pushvalue(L, -1);
+  lua_pushcclosure(L, trampoline<classPairs>, 1);
+  lua_setfield(L, -3, "__pairs");
   pushMemberNewIndex(L, cls, false);
   lua_setfield(L, -2, "__newindex");
   lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));

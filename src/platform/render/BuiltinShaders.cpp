@@ -43,6 +43,15 @@ std::vector<ShaderDefinition> builtinShaderDefinitions() {
   };
   return {
       {"Sprites/Default", {texture("_MainTex"), color("_Color")}, {}, kTransparentQueue},
+      {"Unlit/Texture", {texture("_MainTex")}, {}, 2000},
+      {"Particles/Alpha Blended",
+       {texture("_MainTex"), color("_TintColor"), vector("_Bound")},
+       {},
+       kTransparentQueue},
+      {"Particles/Additive",
+       {texture("_MainTex"), color("_TintColor"), vector("_Bound")},
+       {},
+       kTransparentQueue},
       {"UI/Default",
        {texture("_MainTex"), color("_Color"), integer("_Stencil", 0), integer("_StencilComp", 8),
         integer("_StencilOp", 0)},

@@ -11,6 +11,13 @@ namespace platform::render {
 
 using namespace engine;
 
+const engine::EnumDesc& describeEnum(CameraClearFlags) {
+  static const engine::EnumDesc d{"Engine.CameraClearFlags",
+                                  {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}}};
+  return d;
+}
+SPINORA_REGISTER_ENUM(CameraClearFlags, CameraClearFlags);
+
 Camera* Camera::main() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return nullptr;
@@ -29,11 +36,11 @@ float Camera::aspect() const {
 }
 
 int32_t Camera::pixelWidth() const {
-  return Screen::width();
+  return static_cast<int32_t>(std::lround(rect.width * static_cast<float>(Screen::width())));
 }
 
 int32_t Camera::pixelHeight() const {
-  return Screen::height();
+  return static_cast<int32_t>(std::lround(rect.height * static_cast<float>(Screen::height())));
 }
 
 Vector3 Camera::toCameraSpace(Vector3 world) const {
@@ -68,13 +75,17 @@ Vector3 Camera::viewportToWorldPoint(Vector3 viewport) const {
 }
 
 Vector3 Camera::viewportToScreenPoint(Vector3 viewport) const {
-  return {viewport.x * static_cast<float>(pixelWidth()),
-          viewport.y * static_cast<float>(pixelHeight()), viewport.z};
+  const float x0 = rect.x * static_cast<float>(Screen::width());
+  const float y0 = rect.y * static_cast<float>(Screen::height());
+  return {x0 + viewport.x * static_cast<float>(pixelWidth()),
+          y0 + viewport.y * static_cast<float>(pixelHeight()), viewport.z};
 }
 
 Vector3 Camera::screenToViewportPoint(Vector3 screen) const {
-  return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()),
-          screen.z};
+  const float x0 = rect.x * static_cast<float>(Screen::width());
+  const float y0 = rect.y * static_cast<float>(Screen::height());
+  return {(screen.x - x0) / static_cast<float>(pixelWidth()),
+          (screen.y - y0) / static_cast<float>(pixelHeight()), screen.z};
 }
 
 Vector3 Camera::worldToScreenPoint(Vector3 world) const {
@@ -128,6 +139,9 @@ const engine::ClassDesc& Camera::staticClass() {
           .field<&Camera::farClipPlane>("farClipPlane", kStored)
           .field<&Camera::depth>("depth", kStored)
           .field<&Camera::isMain>("isMain", kStored)
+          .field<&Camera::clearFlags>("clearFlags", kStored)
+          .field<&Camera::backgroundColor>("backgroundColor", kStored)
+          .field<&Camera::rect>("rect", kStored)
           .field<&Camera::aspect_>("aspect", kStored | kHidden)
           .property<&Camera::aspect, &Camera::setAspect>("aspect")
           .property<&Camera::pixelWidth, nullptr>("pixelWidth")

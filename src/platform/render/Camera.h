@@ -6,11 +6,17 @@
 // scene and marked `isMain` (the engine's "main camera" tag). A scene file marks its main camera
 // with "isMain": true.
 //
+// Drawing. Cameras draw in increasing `depth`. Before drawing, a camera clears its viewport as its
+// `clearFlags` say: SolidColor (and Skybox, drawn as the solid colour) fill it with
+// `backgroundColor` and clear depth and stencil; Depth clears depth and stencil only; Nothing keeps
+// what earlier cameras drew. `rect` is the viewport in normalized screen coordinates ((0, 0, 1, 1)
+// is the whole screen); pixelWidth x pixelHeight are the viewport's size in pixels.
+//
 // Projection. The camera sits at its object's world position and looks along its object's forward
-// axis (+z when not rotated), with +y up; its object's scale is not looked at. It covers the whole
-// screen: pixelWidth x pixelHeight are the screen's. Viewport points run from (0, 0) at the lower
-// left to (1, 1) at the upper right of the view; screen points are viewport points times the pixel
-// size. The z of a viewport or screen point is the distance in front of the camera, in world units.
+// axis (+z when not rotated), with +y up; its object's scale is not looked at. Viewport points run
+// from (0, 0) at the lower left to (1, 1) at the upper right of the view; screen points are the
+// viewport's pixel origin plus viewport points times the pixel size. The z of a viewport or screen
+// point is the distance in front of the camera, in world units.
 //   orthographic: the view is 2 * orthographicSize high and aspect times as wide, centred on the
 //                 camera's axis, at every distance;
 //   perspective:  at distance z the view is 2 * z * tan(fieldOfView / 2) high (fieldOfView is the
@@ -18,11 +24,15 @@
 //                 not-a-number components, as engines give).
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/TypeDesc.h"
 
 namespace platform::render {
 
 using engine::Vector2;
 using engine::Vector3;
+
+enum class CameraClearFlags : int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+const engine::EnumDesc& describeEnum(CameraClearFlags);
 
 class Camera : public engine::Component {
   SPINORA_CLASS(Camera)
@@ -37,6 +47,9 @@ class Camera : public engine::Component {
   float farClipPlane = 1000.0f;
   float depth = 0.0f;  // cameras draw in increasing depth
   bool isMain = false;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  engine::Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
+  engine::Rect rect{0, 0, 1, 1};
 
   // Width over height of the view: the screen's, unless set.
   float aspect() const;

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -72,15 +73,13 @@ std::span<const int32_t> Mesh::subMeshTriangles(int32_t subMesh) const {
       .subspan(static_cast<size_t>(s.indexStart), static_cast<size_t>(s.indexCount));
 }
 
-void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv,
-                  std::span<const Color> colors, std::span<const int32_t> indices,
-                  std::span<const SubMesh> subMeshes) {
-  const size_t n = vertices.size();
-  if (!uv.empty() && uv.size() != n)
-    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(uv.size()) +
+void Mesh::checkWhole(size_t n, size_t uv, size_t colors, std::span<const int32_t> indices,
+                      std::span<const SubMesh> subMeshes, bool checkIndices) const {
+  if (uv != 0 && uv != n)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(uv) +
                                 " texture coordinates for " + std::to_string(n) + " vertices");
-  if (!colors.empty() && colors.size() != n)
-    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(colors.size()) +
+  if (colors != 0 && colors != n)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(colors) +
                                 " colours for " + std::to_string(n) + " vertices");
   size_t next = 0;
   for (const SubMesh& s : subMeshes) {
@@ -94,15 +93,55 @@ void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv
     throw std::invalid_argument("Mesh \"" + name() + "\": the sub-meshes cover " +
                                 std::to_string(next) + " of " + std::to_string(indices.size()) +
                                 " indices");
+  if (!checkIndices) return;
+  // As unsigned numbers negative indices are the largest: the largest index alone tells.
+  uint32_t largest = 0;
+  for (int32_t i : indices) largest = std::max(largest, static_cast<uint32_t>(i));
+  if (indices.empty() || largest < n) return;
   for (int32_t i : indices)
     if (i < 0 || static_cast<size_t>(i) >= n)
       throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
                                   " is outside the " + std::to_string(n) + " vertices");
+}
+
+void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv,
+                  std::span<const Color> colors, std::span<const int32_t> indices,
+                  std::span<const SubMesh> subMeshes) {
+  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes, true);
   vertices_.assign(vertices.begin(), vertices.end());
   uv_.assign(uv.begin(), uv.end());
   colors_.assign(colors.begin(), colors.end());
   triangles_.assign(indices.begin(), indices.end());
   subMeshes_.assign(subMeshes.begin(), subMeshes.end());
+}
+
+SubMesh Mesh::subMesh(int32_t i) const {
+  if (i < 0 || i >= subMeshCount())
+    throw std::out_of_range("Mesh \"" + name() + "\": no sub-mesh " + std::to_string(i));
+  return subMeshes_[static_cast<size_t>(i)];
+}
+
+void Mesh::setSubMeshes(std::vector<SubMesh> ranges) {
+  for (const SubMesh& r : ranges)
+    if (r.indexStart < 0 || r.indexCount < 0 || r.indexStart % 3 != 0 || r.indexCount % 3 != 0 ||
+        static_cast<size_t>(r.indexStart) + static_cast<size_t>(r.indexCount) > triangles_.size())
+      throw std::invalid_argument(
+          "Mesh \"" + name() + "\": sub-mesh (" + std::to_string(r.indexStart) + ", " +
+          std::to_string(r.indexCount) + ") is not whole triangles inside the " +
+          std::to_string(triangles_.size()) + " indices");
+  subMeshes_ = std::move(ranges);
+}
+
+void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
+                    std::vector<Color>& colors, std::vector<int32_t>& indices,
+                    std::vector<SubMesh>& subMeshes, IndexCheck check) {
+  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes,
+             check == IndexCheck::kCheck);
+  vertices_.swap(vertices);
+  uv_.swap(uv);
+  colors_.swap(colors);
+  triangles_.swap(indices);
+  subMeshes_.swap(subMeshes);
 }
 
 void Mesh::recalculateBounds() {
@@ -125,6 +164,30 @@ void Mesh::clear() {
   triangles_.clear();
   subMeshes_.clear();
   bounds_ = Bounds{};
+}
+
+void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
+                    std::vector<Color>& colors, std::vector<int32_t>& triangles) {
+  auto perVertex = [&](size_t count, const char* what) {
+    if (count != 0 && count != vertices.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(count) + " " + what +
+                                  " for " + std::to_string(vertices.size()) +
+                                  " vertices (one per vertex, or none)");
+  };
+  perVertex(uv.size(), "texture coordinates");
+  perVertex(colors.size(), "colours");
+  if (triangles.size() % 3 != 0)
+    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(triangles.size()) +
+                                " triangle indices are not a multiple of 3");
+  for (int32_t i : triangles)
+    if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+      throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
+                                  " is outside the " + std::to_string(vertices.size()) +
+                                  " vertices");
+  vertices_.swap(vertices);
+  uv_.swap(uv);
+  colors_.swap(colors);
+  triangles_.swap(triangles);
 }
 
 namespace {

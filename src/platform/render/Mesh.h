@@ -50,6 +50,10 @@ class Mesh : public engine::Object {
   int32_t subMeshCount() const { return static_cast<int32_t>(subMeshes_.size()); }
   // The indices of one sub-mesh; std::out_of_range for an index that is not one.
   std::span<const int32_t> subMeshTriangles(int32_t subMesh) const;
+  // Range i; std::out_of_range for an index that is not one.
+  SubMesh subMesh(int32_t i) const;
+  // Replaces the ranges (whole triangles inside the indices; they need not cover every index).
+  void setSubMeshes(std::vector<SubMesh> ranges);
   // Replaces everything at once: vertices, texture coordinates and colours (empty or one per
   // vertex), and the triangles as `indices` cut into `subMeshes` (consecutive ranges that cover
   // every index, each a multiple of 3). Checked as the setters check; a refused mesh is left as
@@ -58,6 +62,15 @@ class Mesh : public engine::Object {
   void assign(std::span<const engine::Vector3> vertices, std::span<const engine::Vector2> uv,
               std::span<const engine::Color> colors, std::span<const int32_t> indices,
               std::span<const SubMesh> subMeshes);
+  // As assign, but exchanges storage with the given vectors instead of copying: the caller gets
+  // the mesh's previous buffers back to refill, so a builder that refills the same mesh every
+  // frame neither copies nor allocates. A refused mesh leaves both sides as they were. A builder
+  // whose indices are valid by construction may skip their check (kIndicesValid); the counts and
+  // the sub-mesh ranges are checked always.
+  enum class IndexCheck { kCheck, kIndicesValid };
+  void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
+                std::vector<engine::Color>& colors, std::vector<int32_t>& indices,
+                std::vector<SubMesh>& subMeshes, IndexCheck check = IndexCheck::kCheck);
 
   const Bounds& bounds() const { return bounds_; }
   void setBounds(const Bounds& b) { bounds_ = b; }
@@ -65,9 +78,17 @@ class Mesh : public engine::Object {
   void recalculateBounds();
   // Removes every vertex, coordinate, colour and triangle, and empties the bounds.
   void clear();
+  // Takes all four parts at once, checked as a whole (a refused set changes nothing), by exchanging
+  // storage with the caller: the caller gets the previous parts back to fill next time, so a mesh
+  // rebuilt every frame allocates nothing once both sets of storage are large enough. The bounds
+  // are left as they are.
+  void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
+                std::vector<engine::Color>& colors, std::vector<int32_t>& triangles);
 
  private:
   void checkPerVertex(size_t count, const char* what) const;
+  void checkWhole(size_t vertices, size_t uv, size_t colors, std::span<const int32_t> indices,
+                  std::span<const SubMesh> subMeshes, bool checkIndices) const;
 
   std::vector<engine::Vector3> vertices_;
   std::vector<engine::Vector2> uv_;
@@ -76,5 +97,7 @@ class Mesh : public engine::Object {
   std::vector<SubMesh> subMeshes_;
   Bounds bounds_;
 };
+
+using SubMesh = Mesh::SubMesh;
 
 }  // namespace platform::render

@@ -9,7 +9,7 @@ class MeshRenderer : public Renderer {
   SPINORA_CLASS(MeshRenderer)
  public:
   // The mesh holder's shared mesh; none without a holder or a mesh.
-  Mesh* drawnMesh() const;
+  Mesh* drawnMesh() const override;
   // The mesh's bounds; the empty box without a mesh.
   Bounds localBounds() const override;
 };

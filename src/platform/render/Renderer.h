@@ -25,6 +25,7 @@
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/SortingLayers.h"
 
 namespace platform::render {
@@ -62,6 +63,11 @@ class Renderer : public engine::Component {
   void getPropertyBlock(MaterialPropertyBlock& dest) const;
   bool hasPropertyBlock() const { return !block_.empty(); }
   const ShaderProperties& propertyBlockValues() const { return block_; }
+
+  // What the drawing draws for renderers that are not sprites: a mesh in the object's space, its
+  // sub-mesh i with material i. Kinds of renderers that build their mesh (skeletons, particles)
+  // return it here; none draws nothing.
+  virtual Mesh* drawnMesh() const { return nullptr; }
 
   // The box around what the renderer draws, in its object's space and in the world.
   virtual Bounds localBounds() const { return {}; }

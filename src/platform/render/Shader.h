@@ -1,12 +1,12 @@
 #pragma once
 // Shaders, found by name from a registry, with the properties and keywords they declare. The
-// drawing stand-in does not compile shaders: a shader here is the contract between the code that
-// fills materials and the drawing that reads them (names, kinds and defaults of properties).
+// shader here is the contract between the code that fills materials and the drawing that reads them
+// (names, kinds and defaults of properties); the drawing (gl/) holds the programs behind the names.
 //
 // The registry starts with the built-in shaders (see BuiltinShaders.cpp): "Sprites/Default",
-// "UI/Default" and the curve and soft-mask shaders "Customer/CurveItem", "Customer/CurveSpine",
-// "Customer/CurveParticle", "Customer/UISoftMasked", "Customer/SpriteSoftMasked". Other layers add
-// theirs with Shader::add.
+// "UI/Default", "Unlit/Texture", "Particles/Alpha Blended", "Particles/Additive" and the curve and
+// soft-mask shaders "Customer/CurveItem", "Customer/CurveSpine", "Customer/CurveParticle",
+// "Customer/UISoftMasked", "Customer/SpriteSoftMasked". Other layers add theirs with Shader::add.
 //
 // Property identifiers: Shader::propertyToID gives every property name a process-wide integer,
 // the same for the same name, never 0. Materials and property blocks accept either form.

@@ -76,6 +76,7 @@ bool Texture2D::loadImage(const Bytes& bytes) {
     width_ = img.width;
     height_ = img.height;
     pixels_ = std::move(img.pixels);
+    ++revision_;
     return true;
   } catch (const ImageDecodeError&) {
     return false;
@@ -119,6 +120,19 @@ void Texture2D::setPixel(int32_t x, int32_t y, Color c) {
   p[1] = byte(c.g);
   p[2] = byte(c.b);
   p[3] = byte(c.a);
+  ++revision_;
+}
+
+void Texture2D::setPixels(int32_t width, int32_t height, std::vector<uint8_t> pixels) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    throw std::invalid_argument("texture \"" + name() + "\": " + std::to_string(pixels.size()) +
+                                " bytes are not " + std::to_string(width) + " x " +
+                                std::to_string(height) + " RGBA pixels");
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+  ++revision_;
 }
 
 namespace {

@@ -61,6 +61,11 @@ class Texture2D : public Texture {
   void setPixel(int32_t x, int32_t y, engine::Color c);
   // RGBA8, width * height * 4 bytes, bottom row first.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Replaces size and pixels (RGBA8, bottom row first; std::invalid_argument when the sizes do not
+  // match).
+  void setPixels(int32_t width, int32_t height, std::vector<uint8_t> pixels);
+  // Counts changes of the pixels, so that copies of them elsewhere (the drawing's) can follow.
+  uint64_t revision() const { return revision_; }
 
  private:
   struct Image {
@@ -71,6 +76,7 @@ class Texture2D : public Texture {
   size_t offsetOf(int32_t x, int32_t y, const char* who) const;
 
   std::vector<uint8_t> pixels_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace platform::render

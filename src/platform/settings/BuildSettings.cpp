@@ -166,34 +166,34 @@ bool readAdNetwork(const rapidjson::Value& v, BuildSettings& out) {
 const KeySpec kKeys[] = {
     {"scriptKey", true, "a text of 12 lower-case letters and digits",
      readText<&BuildSettings::scriptKey, isScriptKey>},
-    {"packageIdentifier", true, "a package identifier such as \"com.example.game\"",
+    {"packageIdentifier", false, "a package identifier such as \"com.example.game\"",
      readText<&BuildSettings::packageIdentifier, isPackageName>},
-    {"analyticsDevKey", true, "a text of 22 letters and digits",
+    {"analyticsDevKey", false, "a text of 22 letters and digits",
      readText<&BuildSettings::analyticsDevKey, isAnalyticsKey>},
-    {"analyticsCallbackObject", true, "the name of a scene object (a text that is not empty)",
+    {"analyticsCallbackObject", false, "the name of a scene object (a text that is not empty)",
      readText<&BuildSettings::analyticsCallbackObject, isNotEmpty>},
-    {"storeIdentifier", true, "a package identifier such as \"com.example.game\"",
+    {"storeIdentifier", false, "a package identifier such as \"com.example.game\"",
      readText<&BuildSettings::storeIdentifier, isPackageName>},
-    {"rewardedAdUnit", true, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
+    {"rewardedAdUnit", false, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
      readText<&BuildSettings::rewardedAdUnit, isAdUnit>},
-    {"interstitialAdUnit", true, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
+    {"interstitialAdUnit", false, "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>",
      readText<&BuildSettings::interstitialAdUnit, isAdUnit>},
-    {"mediationPlacements", true,
+    {"mediationPlacements", false,
      "a list of two placements, the default one then the reward one, each an upper-case word, a "
      "hyphen and 7 digits (such as \"DEFAULT-1234567\")",
      [](const rapidjson::Value& v, BuildSettings& out) {
        return readTexts(v, out.mediationPlacements, isPlacement) &&
               out.mediationPlacements.size() == 2;
      }},
-    {"secondAdNetworkKey", true, "a text of 86 letters, digits and hyphens",
+    {"secondAdNetworkKey", false, "a text of 86 letters, digits and hyphens",
      readText<&BuildSettings::secondAdNetworkKey, isAdNetworkKey>},
-    {"playServicesAvailable", true, "true or false",
+    {"playServicesAvailable", false, "true or false",
      [](const rapidjson::Value& v, BuildSettings& out) {
        if (!v.IsBool()) return false;
        out.playServicesAvailable = v.GetBool();
        return true;
      }},
-    {"activityClasses", true,
+    {"activityClasses", false,
      "a list of Java class names (such as [\"com.example.game.MainActivity\"])",
      [](const rapidjson::Value& v, BuildSettings& out) {
        return readTexts(v, out.activityClasses, isJavaClass);
@@ -274,9 +274,27 @@ BuildSettings BuildSettings::parse(std::string_view json, std::string_view sourc
   for (const auto& key : kKeys)
     if (key.required && !seen.contains(key.name))
       throw fail(quoted(key.name) + " is missing: it must be " + key.form);
-  if (out.interstitialAdUnit == out.rewardedAdUnit)
+  if (out.packageIdentifier.empty()) out.packageIdentifier = kDefaultPackageIdentifier;
+  if (!seen.contains("activityClasses")) out.activityClasses = {out.mainActivityClass()};
+  if (!out.interstitialAdUnit.empty() && out.interstitialAdUnit == out.rewardedAdUnit)
     throw fail("\"interstitialAdUnit\" must be another unit than \"rewardedAdUnit\"");
   return out;
+}
+
+std::vector<std::string> BuildSettings::servicesOff() const {
+  std::vector<std::string> off;
+  if (analyticsDevKey.empty() || analyticsCallbackObject.empty())
+    off.push_back(
+        "no \"analyticsDevKey\" and \"analyticsCallbackObject\" in the build settings: analytics "
+        "is off");
+  if (rewardedAdUnit.empty() || interstitialAdUnit.empty() || mediationPlacements.empty() ||
+      secondAdNetworkKey.empty())
+    off.push_back(
+        "no \"rewardedAdUnit\", \"interstitialAdUnit\", \"mediationPlacements\" and "
+        "\"secondAdNetworkKey\" in the build settings: ads are off");
+  if (socialEndpoint.empty())
+    off.push_back("no \"socialEndpoint\" in the build settings: the social network is off");
+  return off;
 }
 
 std::string BuildSettings::describe() const {

@@ -3,7 +3,10 @@
 // desktop stand-ins' own settings. They are read from one JSON file (`spinora run --settings FILE`,
 // default: the game's own settings.json); no key is written in the code.
 //
-// The file is one JSON object with exactly these keys:
+// The file is one JSON object of these keys; only "scriptKey" must be there. Without
+// "packageIdentifier" the game is kDefaultPackageIdentifier, without "activityClasses" the
+// desktop activity bridge knows the main activity class; a missing analytics, ad or social
+// setting turns that stand-in off (servicesOff() says which, for one warning each).
 //
 //   "scriptKey"               text, 12 lower-case letters and digits: the key of the scripts'
 //                             cipher (secret)
@@ -45,6 +48,8 @@
 
 namespace platform::settings {
 
+inline constexpr const char* kDefaultPackageIdentifier = "com.spinora.game";
+
 // The simulated ad network's behaviour.
 struct AdNetworkSettings {
   double fillRate = 1;
@@ -77,6 +82,8 @@ class BuildSettings {
 
   // The app's main activity class: the package identifier + ".MainActivity".
   std::string mainActivityClass() const { return packageIdentifier + ".MainActivity"; }
+  // One warning line per stand-in that the settings leave off (analytics, ads, social network).
+  std::vector<std::string> servicesOff() const;
   // One line for the log, with the secrets masked.
   std::string describe() const;
 

@@ -8,7 +8,13 @@ namespace platform::settings {
 
 class SettingsError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SettingsError(const std::string& message, int sqliteCode = 0)
+      : std::runtime_error(message), sqliteCode_(sqliteCode) {}
+  // SQLite's extended result code when SQLite failed, else 0.
+  int sqliteCode() const { return sqliteCode_; }
+
+ private:
+  int sqliteCode_;
 };
 
 }  // namespace platform::settings

@@ -1,8 +1,12 @@
 #include "platform/settings/SettingsStore.h"
 
+#include <chrono>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -19,9 +23,30 @@ constexpr std::string_view kSchema =
     " value"
     ") WITHOUT ROWID";
 
+constexpr int kBusyTimeoutMs = 5000;
+
 constexpr const char* kKindInt = "int";
 constexpr const char* kKindFloat = "float";
 constexpr const char* kKindText = "text";
+
+// Runs `step` again while the file is busy, up to the busy timeout: switching a new file to the
+// WAL journal takes a lock that SQLite does not wait for, so two processes creating the file at
+// once would otherwise fail.
+template <class Step>
+void retryWhileBusy(Step step) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const SettingsError& e) {
+      const int code = e.sqliteCode() & 0xff;
+      if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || Clock::now() >= end) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 // Creates the user folder when needed and gives the path of the settings file in it.
 std::string settingsFile(const std::filesystem::path& userDir) {
@@ -39,13 +64,17 @@ std::string settingsFile(const std::filesystem::path& userDir) {
 std::unique_ptr<SettingsStore> SettingsStore::current_;
 
 SettingsStore::SettingsStore(const std::filesystem::path& userDir) : db_(settingsFile(userDir)) {
-  db_.exec("PRAGMA busy_timeout = 5000", "set the busy timeout");
+  db_.exec("PRAGMA busy_timeout = " + std::to_string(kBusyTimeoutMs), "set the busy timeout");
   // Reading the journal mode is the first access to the file: a file that is not a database
   // fails here.
-  const auto mode = db_.exec("PRAGMA journal_mode = WAL", "switch to the WAL journal");
-  if (mode != "wal")
-    throw SettingsError(path() + ": cannot switch to the WAL journal (journal mode is " +
-                        mode.value_or("unknown") + ")");
+  // A switch that another process's lock holds back may also answer with the old mode.
+  retryWhileBusy([&] {
+    const auto mode = db_.exec("PRAGMA journal_mode = WAL", "switch to the WAL journal");
+    if (mode != "wal")
+      throw SettingsError(path() + ": cannot switch to the WAL journal (journal mode is " +
+                              mode.value_or("unknown") + ")",
+                          SQLITE_BUSY);
+  });
   // FULL: in WAL mode, every commit syncs the log, so a saved change survives a power loss too.
   db_.exec("PRAGMA synchronous = FULL", "set synchronous writes");
   const auto check = db_.exec("PRAGMA quick_check", "check the file");
@@ -159,34 +188,65 @@ void SettingsStore::DeleteAll() {
   clearAll_ = true;
 }
 
-void SettingsStore::writePending() {
-  if (clearAll_) deleteAll_.run("save");
-  for (const auto& [key, value] : pending_) {
-    if (!value) {
-      delete_.bindText(1, key);
-      delete_.run("save");
-      continue;
-    }
-    upsert_.bindText(1, key);
-    if (const auto* i = std::get_if<int32_t>(&*value)) {
-      upsert_.bindText(2, kKindInt);
-      upsert_.bindInt(3, *i);
-    } else if (const auto* f = std::get_if<float>(&*value)) {
-      upsert_.bindText(2, kKindFloat);
-      upsert_.bindDouble(3, *f);
-    } else {
-      upsert_.bindText(2, kKindText);
-      upsert_.bindText(3, std::get<std::string>(*value));
-    }
-    upsert_.run("save");
+namespace {
+// Errors that one value causes and that the same value would cause again (a text too long for
+// the file, a constraint of the file), as opposed to a full disk or a busy file.
+bool rejectsTheValue(int sqliteCode) {
+  switch (sqliteCode & 0xff) {
+    case SQLITE_TOOBIG:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+      return true;
+    default:
+      return false;
   }
+}
+}  // namespace
+
+void SettingsStore::writeOne(const std::string& key, const std::optional<Value>& value) {
+  if (!value) {
+    delete_.bindText(1, key);
+    delete_.run("save");
+    return;
+  }
+  upsert_.bindText(1, key);
+  if (const auto* i = std::get_if<int32_t>(&*value)) {
+    upsert_.bindText(2, kKindInt);
+    upsert_.bindInt(3, *i);
+  } else if (const auto* f = std::get_if<float>(&*value)) {
+    upsert_.bindText(2, kKindFloat);
+    upsert_.bindDouble(3, *f);
+  } else {
+    upsert_.bindText(2, kKindText);
+    upsert_.bindText(3, std::get<std::string>(*value));
+  }
+  upsert_.run("save");
+}
+
+std::vector<std::string> SettingsStore::writePending() {
+  if (clearAll_) deleteAll_.run("save");
+  std::vector<std::string> rejected;
+  for (const auto& [key, value] : pending_) {
+    try {
+      writeOne(key, value);
+    } catch (const SettingsError& e) {
+      // A failed statement leaves the transaction as it was; the other changes go on.
+      upsert_.reset();
+      delete_.reset();
+      if (!rejectsTheValue(e.sqliteCode())) throw;
+      rejected.push_back("\"" + key + "\" (" + e.what() + ")");
+    }
+  }
+  return rejected;
 }
 
 void SettingsStore::Save() {
   if (!hasUnsavedChanges()) return;
   begin_.run("save");
+  std::vector<std::string> rejected;
   try {
-    writePending();
+    rejected = writePending();
     commit_.run("save");
   } catch (...) {
     // The pending changes stay for a later Save. SQLite may have rolled back by itself already
@@ -196,6 +256,12 @@ void SettingsStore::Save() {
   }
   pending_.clear();
   clearAll_ = false;
+  if (rejected.empty()) return;
+  // A value the file refuses would fail every later Save too: it is dropped, and said so.
+  std::string keys;
+  for (const std::string& r : rejected) keys += (keys.empty() ? "" : "; ") + r;
+  throw SettingsError(path() + ": not saved, and dropped: " + keys +
+                      ". Every other change was saved.");
 }
 
 }  // namespace platform::settings

@@ -11,8 +11,10 @@
 //   is on disk when Save returns and survives a crash of the process or of the machine. A crash at
 //   any moment leaves every key with its value before or after the Save, and the file usable.
 // - Failures (a folder or file that cannot be opened, a corrupt file, a full disk) are thrown as
-//   SettingsError with a message that starts with the file. A failed Save keeps the pending
-//   changes, so a later Save can write them.
+//   SettingsError with a message that starts with the file. A Save that fails as a whole (a full
+//   disk, a busy file) keeps the pending changes, so a later Save can write them. A value that the
+//   file refuses (a text too long) would fail every later Save as well: Save writes every other
+//   change, drops that value and then throws, naming its key.
 //
 // Main thread only. Keys and values come from scripts and reach SQL only as bound parameters.
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/settings/SettingsError.h"
 #include "platform/settings/Sqlite.h"
@@ -73,7 +76,10 @@ class SettingsStore {
   // The value of a key as reads see it: the pending change if any, else the file's.
   std::optional<Value> lookUp(std::string_view key);
   std::optional<Value> readStored(std::string_view key);
-  void writePending();
+  // Writes every pending change inside the open transaction; the keys whose value the file
+  // refused, each with the reason, are left out and returned.
+  std::vector<std::string> writePending();
+  void writeOne(const std::string& key, const std::optional<Value>& value);
 
   SqliteDb db_;
   SqliteStatement select_, upsert_, delete_, deleteAll_, begin_, commit_;

@@ -31,7 +31,8 @@ std::optional<std::string> SqliteDb::exec(std::string_view sql, const char* doin
 }
 
 void SqliteDb::fail(const char* doing) const {
-  throw SettingsError(path_ + ": cannot " + doing + ": " + sqlite3_errmsg(db_));
+  throw SettingsError(path_ + ": cannot " + doing + ": " + sqlite3_errmsg(db_),
+                      sqlite3_extended_errcode(db_));
 }
 
 SqliteStatement::SqliteStatement(SqliteDb& db, std::string_view sql) : db_(&db) {
@@ -74,7 +75,7 @@ bool SqliteStatement::step(const char* doing) {
   // Read the message before resetting, which would replace it.
   std::string message = db_->path() + ": cannot " + doing + ": " + sqlite3_errmsg(db_->handle());
   reset();
-  throw SettingsError(std::move(message));
+  throw SettingsError(message, rc);
 }
 
 void SqliteStatement::run(const char* doing) {

@@ -18,15 +18,26 @@ Color lerp(Color a, Color b, float t) {
   return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
+// The first key after `time` (end when none): a linear scan for the few keys animations usually
+// have, a binary search beyond.
+template <class Key>
+const Key* firstAfter(const std::vector<Key>& keys, float time) {
+  const Key* k = keys.data();
+  const Key* end = k + keys.size();
+  if (keys.size() > 16)
+    return &*std::upper_bound(keys.begin(), keys.end(), time,
+                              [](float t, const Key& key) { return t < key.time; });
+  while (k != end && k->time <= time) ++k;
+  return k;
+}
+
 // The value of keys at `time`; keys is not empty.
 template <class Key>
 auto sample(const std::vector<Key>& keys, float time) {
-  // The first key after `time`.
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Key& k) { return t < k.time; });
-  if (next == keys.begin()) return keys.front().value;
-  const Key& k0 = *(next - 1);
-  if (next == keys.end() || k0.stepped) return k0.value;
+  const Key* next = firstAfter(keys, time);
+  if (next == keys.data()) return keys.front().value;
+  const Key& k0 = next[-1];
+  if (next == keys.data() + keys.size() || k0.stepped) return k0.value;
   const float span = next->time - k0.time;
   return span > 0 ? lerp(k0.value, next->value, (time - k0.time) / span) : next->value;
 }
@@ -54,9 +65,8 @@ void applyAnimation(const AnimationData& animation, float time, Skeleton& skelet
     Slot& s = *slots[static_cast<size_t>(tl.slot)];
     if (!tl.color.empty()) s.color = sample(tl.color, time);
     if (!tl.attachment.empty()) {
-      auto next = std::upper_bound(tl.attachment.begin(), tl.attachment.end(), time,
-                                   [](float t, const AttachmentKey& k) { return t < k.time; });
-      if (next != tl.attachment.begin()) s.attachment = (next - 1)->attachment;
+      const AttachmentKey* next = firstAfter(tl.attachment, time);
+      if (next != tl.attachment.data()) s.attachment = next[-1].attachment;
     }
   }
 }

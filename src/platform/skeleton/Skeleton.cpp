@@ -12,7 +12,8 @@ using namespace engine;
 Slot::Slot(Skeleton& skeleton, int32_t index)
     : Object(skeleton.data().slots[static_cast<size_t>(index)].name),
       skeleton_(&skeleton),
-      index_(index) {}
+      index_(index),
+      bone_(skeleton.data().slots[static_cast<size_t>(index)].bone) {}
 
 const SlotData& Slot::data() const {
   if (!skeleton_) throw std::logic_error("slot '" + name() + "': its skeleton is gone");
@@ -41,6 +42,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
   if (!data_) throw std::invalid_argument("a skeleton needs skeleton data");
   setName(data_->name);
   bones_.resize(data_->bones.size());
+  for (size_t i = 0; i < bones_.size(); ++i) bones_[i].parent = data_->bones[i].parent;
   slots_.reserve(data_->slots.size());
   for (size_t i = 0; i < data_->slots.size(); ++i)
     slots_.push_back(make<Slot>(*this, static_cast<int32_t>(i)));
@@ -74,13 +76,12 @@ void Skeleton::setSlotsToSetupPose() {
 }
 
 void Skeleton::updateWorldTransform() {
-  const std::vector<BoneData>& setup = data_->bones;
   for (size_t i = 0; i < bones_.size(); ++i) {
     Bone& b = bones_[i];
     const float r = glm::radians(b.rotation);
     const float cs = std::cos(r), sn = std::sin(r);
     const float la = cs * b.scaleX, lb = -sn * b.scaleY, lc = sn * b.scaleX, ld = cs * b.scaleY;
-    const int32_t p = setup[i].parent;
+    const int32_t p = b.parent;
     if (p < 0) {
       b.a = la, b.b = lb, b.c = lc, b.d = ld, b.worldX = b.x, b.worldY = b.y;
       continue;

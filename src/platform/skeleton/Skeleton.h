@@ -19,6 +19,7 @@ namespace platform::skeleton {
 struct Bone {
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;  // local, this frame
   float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;  // world
+  int32_t parent = -1;                                       // as in the data
 };
 
 class Skeleton;
@@ -32,7 +33,7 @@ class Slot : public engine::Object {
   const SlotData& data() const;
   // The skeleton this slot belongs to; null once the skeleton is gone.
   Skeleton* skeleton() const { return skeleton_; }
-  int32_t boneIndex() const { return data().bone; }
+  int32_t boneIndex() const { return bone_; }
 
   Color color = Color::white();
   int32_t attachment = -1;  // index into the data's attachments, -1 for none
@@ -46,6 +47,7 @@ class Slot : public engine::Object {
   friend class Skeleton;
   Skeleton* skeleton_;
   int32_t index_;
+  int32_t bone_;
 };
 
 class Skeleton : public engine::Object {

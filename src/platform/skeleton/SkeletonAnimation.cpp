@@ -126,24 +126,22 @@ void SkeletonAnimation::ensureRenderer() {
 }
 
 SkeletonRenderSeparator* SkeletonAnimation::separator() const {
-  SceneObject* obj = sceneObject();
-  auto* s = obj ? obj->getComponent<SkeletonRenderSeparator>() : nullptr;
-  return s && s->enabled() ? s : nullptr;
+  return separator_ && separator_->enabled() ? separator_ : nullptr;
 }
 
 void SkeletonAnimation::buildMeshes() {
   if (!skeleton_) return;
   ensureRenderer();
-  auto pick = [](const void* self, const Slot& slot, const AttachmentData& att) {
-    return static_cast<const SkeletonAnimation*>(self)->materialFor(slot, att);
+  auto pick = [this](const Slot& slot, const AttachmentData& att) {
+    return materialFor(slot, att);
   };
   if (SkeletonRenderSeparator* parts = separator()) {
-    builder_.build(*skeleton_, 0, 0, pick, this);
+    builder_.build(*skeleton_, 0, 0, pick);
     builder_.writeTo(*mesh_, *renderer_);
     parts->buildParts(*this);
     return;
   }
-  builder_.build(*skeleton_, 0, static_cast<int32_t>(skeleton_->slots().size()), pick, this);
+  builder_.build(*skeleton_, 0, static_cast<int32_t>(skeleton_->slots().size()), pick);
   builder_.writeTo(*mesh_, *renderer_);
 }
 
@@ -157,6 +155,8 @@ void SkeletonAnimation::step(float dt) {
 }
 
 void SkeletonAnimation::awake() {
+  if (SceneObject* obj = sceneObject())
+    if (auto* s = obj->getComponent<SkeletonRenderSeparator>()) separator_ = s;
   Initialize(false);
   ensureRenderer();
   buildMeshes();

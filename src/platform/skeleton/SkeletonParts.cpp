@@ -31,13 +31,19 @@ void SkeletonPartsRenderer::renderPart(const SkeletonAnimation& animation, int32
   MeshRenderer& r = meshRenderer();
   const Skeleton* skeleton = animation.currentSkeleton();
   if (!skeleton) return;
-  builder_.build(
-      *skeleton, begin, end,
-      [](const void* a, const Slot& slot, const AttachmentData& att) {
-        return static_cast<const SkeletonAnimation*>(a)->materialFor(slot, att);
-      },
-      &animation);
+  builder_.build(*skeleton, begin, end, [&animation](const Slot& slot, const AttachmentData& att) {
+    return animation.materialFor(slot, att);
+  });
   builder_.writeTo(*mesh_, r);
+}
+
+void SkeletonRenderSeparator::awake() {
+  if (auto* a = sceneObject()->getComponent<SkeletonAnimation>()) a->setSeparator(this);
+}
+
+void SkeletonRenderSeparator::onDestroy() {
+  if (SceneObject* obj = sceneObject())
+    if (auto* a = obj->getComponent<SkeletonAnimation>()) a->setSeparator(nullptr);
 }
 
 void SkeletonRenderSeparator::buildParts(SkeletonAnimation& animation) {

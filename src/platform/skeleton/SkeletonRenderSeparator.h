@@ -23,6 +23,10 @@ class SkeletonRenderSeparator : public engine::Component {
 
   // Builds every part from the skeleton's current pose.
   void buildParts(SkeletonAnimation& animation);
+
+  // Announces itself to the animation on its object, and its removal.
+  void awake() override;
+  void onDestroy() override;
 };
 
 }  // namespace platform::skeleton

@@ -103,3 +103,54 @@ TEST(MeshTest, TheHoldersOwnMeshIsACopyOfASharedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshSubMeshTest, WholeMeshesAreCheckedAndRefusedOnesLeaveBothSides) {
+  using SubMesh = Mesh::SubMesh;
+  Mesh m;
+  m.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  m.setTriangles({0, 1, 2});
+  EXPECT_EQ(m.subMeshCount(), 1) << "one list is one sub-mesh";
+  std::vector<Vector3> v{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  std::vector<Vector2> uv(4);
+  std::vector<Color> colors(4);
+  struct Case {
+    const char* what;
+    std::vector<int32_t> indices;
+    std::vector<SubMesh> subMeshes;
+    size_t uvCount;
+  };
+  const Case refused[] = {
+      {"ranges that leave indices out", {0, 1, 2, 1, 3, 2}, {{0, 3}}, 4},
+      {"ranges that do not follow each other", {0, 1, 2, 1, 3, 2}, {{0, 3}, {0, 3}}, 4},
+      {"a range not in threes", {0, 1, 2, 1, 3, 2}, {{0, 4}, {4, 2}}, 4},
+      {"an index past the vertices", {0, 1, 4}, {{0, 3}}, 4},
+      {"a negative index", {0, -1, 2}, {{0, 3}}, 4},
+      {"coordinates not one per vertex", {0, 1, 2}, {{0, 3}}, 3},
+  };
+  for (const Case& c : refused) {
+    std::vector<Vector2> someUv(c.uvCount);
+    std::vector<int32_t> indices = c.indices;
+    std::vector<SubMesh> subs = c.subMeshes;
+    EXPECT_THROW(m.exchange(v, someUv, colors, indices, subs), std::invalid_argument) << c.what;
+    EXPECT_EQ(m.vertexCount(), 3) << c.what;
+    EXPECT_EQ(v.size(), 4u) << c.what << ": the caller's buffers stay";
+    EXPECT_EQ(indices, c.indices) << c.what;
+  }
+  std::vector<int32_t> indices{0, 1, 2, 1, 3, 2};
+  std::vector<SubMesh> subs{{0, 3}, {3, 3}};
+  m.exchange(v, uv, colors, indices, subs);
+  EXPECT_EQ(m.vertexCount(), 4);
+  EXPECT_EQ(v.size(), 3u) << "the mesh's old vertices come back to refill";
+  ASSERT_EQ(m.subMeshCount(), 2);
+  EXPECT_EQ(std::vector<int32_t>(m.subMeshTriangles(1).begin(), m.subMeshTriangles(1).end()),
+            (std::vector<int32_t>{1, 3, 2}));
+  EXPECT_THROW(m.subMeshTriangles(2), std::out_of_range);
+  Mesh copy(m);
+  EXPECT_EQ(copy.subMeshes(), m.subMeshes());
+  m.clear();
+  EXPECT_EQ(m.subMeshCount(), 0);
+}
+
+}  // namespace

@@ -148,8 +148,6 @@ std::vector<BadCase> badCases() {
       bad("callback object empty", "analyticsCallbackObject", R"("")",
           mustBe("analyticsCallbackObject",
                  "the name of a scene object (a text that is not empty)")),
-      bad("store identifier missing", "storeIdentifier", std::nullopt,
-          std::string("\"storeIdentifier\" is missing: it must be ") + kPackageForm),
       bad("ad unit short numbers", "rewardedAdUnit", R"("ca-app-pub-123/456")",
           mustBe("rewardedAdUnit", kAdUnitForm)),
       bad("ad unit other prefix", "interstitialAdUnit",
@@ -180,8 +178,6 @@ std::vector<BadCase> badCases() {
           mustBe("playServicesAvailable", "true or false")),
       bad("play services as number", "playServicesAvailable", "1",
           mustBe("playServicesAvailable", "true or false")),
-      bad("play services missing", "playServicesAvailable", std::nullopt,
-          "\"playServicesAvailable\" is missing: it must be true or false"),
       bad("activity classes a text", "activityClasses", R"("com.example.game.MainActivity")",
           mustBe("activityClasses", kClassesForm)),
       bad("activity class empty", "activityClasses", R"([""])",
@@ -291,3 +287,22 @@ TEST(BuildSettings, TheSampleGameSettingsLoad) {
 }
 
 }  // namespace
+
+TEST(BuildSettings, OnlyTheScriptKeyIsNeededAndMissingServicesAreNamedOnce) {
+  const BuildSettings s = BuildSettings::parse(R"({"scriptKey": "a1b2c3d4e5f6"})", "min.json");
+  EXPECT_EQ(s.scriptKey, "a1b2c3d4e5f6");
+  EXPECT_EQ(s.packageIdentifier, platform::settings::kDefaultPackageIdentifier);
+  ASSERT_EQ(s.activityClasses.size(), 1u);
+  EXPECT_EQ(s.activityClasses[0], s.mainActivityClass());
+  const std::vector<std::string> off = s.servicesOff();
+  ASSERT_EQ(off.size(), 3u);
+  EXPECT_NE(off[0].find("analytics is off"), std::string::npos) << off[0];
+  EXPECT_NE(off[1].find("ads are off"), std::string::npos) << off[1];
+  EXPECT_NE(off[2].find("social network is off"), std::string::npos) << off[2];
+
+  const BuildSettings full =
+      BuildSettings::load(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json");
+  EXPECT_EQ(full.servicesOff().size(), 1u) << "the sample has every setting but a social endpoint";
+  EXPECT_THROW(BuildSettings::parse(R"({"packageIdentifier": "com.a.b"})", "nokey.json"),
+               SettingsError);
+}

@@ -1,6 +1,10 @@
 // A writer process is killed with SIGKILL at random moments while it saves round after round;
 // after each kill the file must pass SQLite's integrity check and hold exactly one whole round:
 // the last one whose Save returned, or the one after it.
+//
+// What this shows is atomicity against a crash of the process: the kernel keeps what was written
+// before the kill, so this passes even if nothing were ever synced. That a Save is on disk when it
+// returns, for a crash of the machine, is shown by SettingsSyncTest counting the syncs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "SkeletonFixture.h"
+#include "platform/render/BundleAssetError.h"
 #include "platform/render/DefaultMaterials.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/skeleton/SkeletonRenderSeparator.h"
@@ -59,6 +60,34 @@ TEST_F(SkeletonMeshTest, SetupPoseGivesHandComputedVerticesCoordinatesAndColours
             anim->mesh());
   EXPECT_EQ(m.bounds().min(), Vector3(-1, 0, 0));
   EXPECT_EQ(m.bounds().max(), Vector3(1.5f, 3, 0));
+}
+
+TEST_F(SkeletonMeshTest, MeshAttachmentsMapTheirCoordinatesIntoTheRegion) {
+  std::string json = skeleton_test::kSkeletonJson;
+  const std::string arm = R"({"name": "arm", "region": "arm", "x": 1, "width": 2, "height": 1})";
+  json.replace(json.find(arm), arm.size(),
+               R"({"name": "arm", "type": "mesh", "region": "arm",
+                   "vertices": [0, 0, 2, 0, 2, 1], "uvs": [0, 0, 1, 0, 1, 1],
+                   "triangles": [0, 1, 2]})");
+  static auto meshBundle = skeleton_test::bundle(json);
+  anim->skeletonDataAsset = SkeletonDataAsset::load(*meshBundle, "Spine/hero.skeleton.json");
+  anim->Initialize(true);
+  anim->buildMeshes();
+  const Mesh& m = *anim->mesh();
+  const auto& v = m.vertices();
+  // The arm bone maps (x, y) to (1 - y, 1 + x).
+  expectNear({v.begin() + 4, v.end()}, {{1, 1, 0}, {1, 3, 0}, {0, 3, 0}});
+  EXPECT_EQ(std::vector<Vector2>(m.uv().begin() + 4, m.uv().end()),
+            (std::vector<Vector2>{{0, 0.5f}, {1, 0.5f}, {1, 1}}))
+      << "0..1 within the region, the top half of page 2";
+  EXPECT_EQ(m.subMeshTriangles(1).size(), 3u);
+  EXPECT_EQ(m.subMeshTriangles(1)[0], 4);
+
+  json.replace(json.find("[0, 1, 2]"), 9, "[0, 1, 3]");
+  auto bad = skeleton_test::bundle(json);
+  EXPECT_THROW(SkeletonDataAsset::load(*bad, "Spine/hero.skeleton.json"),
+               platform::render::BundleAssetError)
+      << "a triangle index past the vertices";
 }
 
 TEST_F(SkeletonMeshTest, FramesAdvancePoseAndBuildTheMeshInTheAnimationStage) {

@@ -13,6 +13,7 @@ const ClassDesc& RichText::staticClass() {
                                  .field<&RichText::text>("text", kStored)
                                  .field<&RichText::fontSize>("fontSize", kStored)
                                  .field<&RichText::color>("color", kStored)
+                                 .field<&RichText::alignment>("alignment", kStored)
                                  .property<&RichText::alpha, &RichText::setAlpha>("alpha")
                                  .build();
   return d;
@@ -25,6 +26,7 @@ const ClassDesc& RichTextUI::staticClass() {
                                  .base<MaskableGraphic>()
                                  .field<&RichTextUI::text>("text", kStored)
                                  .field<&RichTextUI::fontSize>("fontSize", kStored)
+                                 .field<&RichTextUI::alignment>("alignment", kStored)
                                  .property<&RichTextUI::alpha, &RichTextUI::setAlpha>("alpha")
                                  .build();
   return d;

@@ -4,7 +4,8 @@
 local Engine = Host.Engine
 local json = require "rapidjson"
 
-require "Lua.Handlers"
+local Handlers = require "Lua.Handlers"
+require "Lua.Celebration"
 local Game = require "Lua.Slot.Game"
 local Drum = require "Lua.Slot.Drum"
 
@@ -33,6 +34,8 @@ function Main:init()
   -- Open the first level and size its board.
   local code = Host.BootBehaviour.instance:GetAssetBundle("luacode")
   code:LoadScene("Assets/Levels/Level1.json")
+  Celebration.open(code)
+  code:LoadScene("Assets/Levels/Effects.json")
   local Spinora = Host.Spinora
   Spinora.SymbolObjectPool.CreateStartupPools()
   local board = Spinora.SlotsGame.instance
@@ -43,6 +46,7 @@ function Main:init()
   Engine.Log.Info("Main.init: " .. describeBoard(board))
   Engine.Log.Info(string.format("Main.init: %d symbols, %d lines, pool size of %s is %d",
     board.Symbols.Count, board.Lines.Count, board.Symbols[0].m_strPrefabName, board.Symbols[0].m_nPoorSize))
+  Handlers.start()
 
   local game = Game.new(board)
   Main.game = game

@@ -1,13 +1,15 @@
 -- What a player sees of a win: the winning symbols pulse; a coin burst flies to the balance, a
 -- coin shower falls and, on a big win, a celebration plays, when the level carries them (each is
--- looked up once, by path, and skipped when absent).
+-- looked up once, by path, and skipped when absent). The effects live in their own scene
+-- (Assets/Levels/Effects.json) beside the level; coins fly from the middle of the winning symbols
+-- to the balance marker.
 local Engine = Host.Engine
 local Vector3 = Engine.Vector3
 
 local Effects = {}
 Effects.__index = Effects
 
-local EFFECTS_ROOT = "NewGameNode/Effects"
+local EFFECTS_ROOT = "Effects"
 
 local function component(path, className)
   if not Host[className] and not (Host.Engine[className]) then return nil end
@@ -21,9 +23,11 @@ function Effects.new(game)
   self.game = game
   self.pulsing = {}
   self.time = 0
-  self.coinFly = component("CoinFly", "CoinFly")
+  self.coinFly = component("EffectsCanvas/CoinFly", "CoinFly")
   self.celebration = component("Celebration", "SpineEffect")
   self.shower = component("CoinShower", "ParticleAttractor")
+  local balance = Engine.SceneObject.Find(EFFECTS_ROOT .. "/Balance")
+  self.balancePos = balance and balance.transform.position or Vector3(-260, 230, 0)
   return self
 end
 
@@ -45,15 +49,27 @@ local function winningObjects(game, wins)
   return objects
 end
 
+-- The world centre of the objects, or the board's centre without any.
+local function centreOf(objects)
+  if #objects == 0 then return Vector3(0, 50, 0) end
+  local x, y = 0, 0
+  for _, obj in ipairs(objects) do
+    local p = obj.transform.position
+    x, y = x + p.x, y + p.y
+  end
+  return Vector3(x / #objects, y / #objects, 0)
+end
+
 function Effects:showWins(wins, total, big)
   self.pulsing = winningObjects(self.game, wins)
   self.time = 0
   if total <= 0 then return end
+  local from = centreOf(self.pulsing)
   if self.coinFly then
     local count = big and Host.CoinFlyCount.many or Host.CoinFlyCount.Few
-    self.coinFly:Fly(count, function() end)
+    self.coinFly:Fly(from, self.balancePos, count, function() end)
   end
-  if self.shower then self.shower:Play() end
+  if self.shower then self.shower:Play(from, self.balancePos) end
   if big and self.celebration then self.celebration:Play(Host.enumSpinAnimationType.EnumSpinType_Normal) end
 end
 

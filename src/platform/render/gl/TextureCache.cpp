@@ -1,0 +1,78 @@
+#include "platform/render/gl/TextureCache.h"
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace platform::render::gl {
+
+TextureCache::TextureCache() {
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, e] : entries_)
+    if (e.id) glDeleteTextures(1, &e.id);
+  glDeleteTextures(1, &white_);
+}
+
+uint32_t TextureCache::get(const Texture* t) {
+  if (!t) return white_;
+  auto it = entries_.find(t);
+  if (it == entries_.end()) {
+    Entry e;
+    e.texture = engine::Ref<Texture>(const_cast<Texture*>(t));
+    it = entries_.emplace(t, std::move(e)).first;
+  }
+  Entry& e = it->second;
+  const auto* t2 = dynamic_cast<const Texture2D*>(t);
+  if (!t2) return white_;
+  if (e.refused && e.revision == t2->revision()) return 0;
+  if (e.id == 0 || e.revision != t2->revision()) upload(e, *t2);
+  return e.refused ? 0 : e.id;
+}
+
+void TextureCache::upload(Entry& e, const Texture2D& t) {
+  e.revision = t.revision();
+  if (t.width() > maxSize_ || t.height() > maxSize_) {
+    if (!e.refused)
+      engine::Log::error("drawing: texture \"" + t.name() + "\" of " + std::to_string(t.width()) +
+                         " x " + std::to_string(t.height()) +
+                         " pixels is larger than the driver takes (" + std::to_string(maxSize_) +
+                         "); it is not drawn");
+    e.refused = true;
+    return;
+  }
+  e.refused = false;
+  if (!e.id) glGenTextures(1, &e.id);
+  glBindTexture(GL_TEXTURE_2D, e.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Texture rows are kept bottom first, which is the order the driver takes them in.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void TextureCache::collect() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.texture->destroyed()) {
+      if (it->second.id) glDeleteTextures(1, &it->second.id);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform::render::gl

@@ -1,0 +1,108 @@
+#include "DrawingFixture.h"
+
+namespace {
+
+constexpr float kTol = 2.5f / 255.0f;
+
+class SpriteDrawingTest : public DrawingFixture {};
+
+TEST_F(SpriteDrawingTest, ASpriteIsDrawnAtItsProjectedPixelAndTheBackgroundElsewhere) {
+  spriteAt({2, 1, 0}, {1, 0, 0, 1});
+  frame();
+  EXPECT_TRUE(colorNear(at({2, 1, 0}), Color(1, 0, 0, 1), kTol));
+  EXPECT_TRUE(colorNear(at({2.8f, 1.8f, 0}), Color(1, 0, 0, 1), kTol)) << "inside the 2 x 2 sprite";
+  EXPECT_TRUE(colorNear(at({3.3f, 1, 0}), kBackground, kTol)) << "right of the sprite";
+  EXPECT_TRUE(colorNear(at({-2, -2, 0}), kBackground, kTol));
+}
+
+TEST_F(SpriteDrawingTest, SortingDecidesWhichOfTwoOverlappingSpritesShows) {
+  platform::render::SortingLayers::add("Front");
+  struct Case {
+    const char* what;
+    int redOrder, greenOrder;
+    const char* redLayer;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"higher order in layer wins", 1, 0, "Default", {1, 0, 0, 1}},
+      {"lower order loses", 0, 1, "Default", {0, 1, 0, 1}},
+      {"a later layer wins over order", -5, 3, "Front", {1, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    auto red = spriteAt({0, 0, 0}, {1, 0, 0, 1}, c.redOrder);
+    red->setSortingLayerName(c.redLayer);
+    auto green = spriteAt({0, 0, 0}, {0, 1, 0, 1}, c.greenOrder);
+    frame();
+    EXPECT_TRUE(colorNear(at({0, 0, 0}), c.expected, kTol)) << c.what;
+    engine.destroyImmediate(red->sceneObject());
+    engine.destroyImmediate(green->sceneObject());
+  }
+}
+
+TEST_F(SpriteDrawingTest, DistanceSortsFartherFirstWithinTheSameOrder) {
+  spriteAt({0, 0, 1}, {1, 0, 0, 1});   // farther
+  spriteAt({0, 0, -1}, {0, 1, 0, 1});  // nearer, drawn last
+  frame();
+  EXPECT_TRUE(colorNear(at({0, 0, 0}), Color(0, 1, 0, 1), kTol));
+}
+
+TEST_F(SpriteDrawingTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+  auto a = spriteAt({-2, 0, 0}, {1, 0, 0, 1});
+  auto b = spriteAt({2, 0, 0}, {1, 0, 0, 1});
+  a->setEnabled(false);
+  b->sceneObject()->setActive(false);
+  frame();
+  EXPECT_TRUE(colorNear(at({-2, 0, 0}), kBackground, kTol));
+  EXPECT_TRUE(colorNear(at({2, 0, 0}), kBackground, kTol));
+}
+
+TEST_F(SpriteDrawingTest, SpritesWithTheSameMaterialAndTextureAreOneDrawCall) {
+  auto tex = plain({1, 1, 1, 1});
+  auto other = material("Sprites/Default");
+  for (int i = 0; i < 8; ++i) {
+    auto r = spriteAt({-4.0f + static_cast<float>(i), 0, 0}, {1, 1, 1, 1}, 0, 0.5f);
+    r->sprite = sprite(tex, 0.5f);
+    r->color = {static_cast<float>(i) / 8.0f, 1, 1, 1};  // colours ride on the vertices
+  }
+  frame();
+  EXPECT_EQ(drawing->frames().renderer().stats().drawCalls, 1);
+  EXPECT_EQ(drawing->frames().renderer().stats().renderers, 8);
+
+  // Every other sprite with another material: each one breaks the run.
+  int i = 0;
+  for (const auto& root : engine.activeScene().roots())
+    if (auto* r = root->getComponent<platform::render::SpriteRenderer>(); r && i++ % 2 == 1)
+      r->setSharedMaterial(other);
+  frame();
+  EXPECT_EQ(drawing->frames().renderer().stats().drawCalls, 8);
+}
+
+TEST_F(SpriteDrawingTest, CameraClearFlagsAndViewport) {
+  camera->rect = {0, 0, 0.5f, 1};  // the left half
+  spriteAt({0, 0, 0}, {1, 0, 0, 1});
+  frame();
+  // Half as wide a view: the sprite at the centre of the left half, the right half black.
+  EXPECT_TRUE(colorNear(pixel(16, 32), Color(1, 0, 0, 1), kTol));
+  EXPECT_TRUE(colorNear(pixel(2, 32), kBackground, kTol));
+  EXPECT_TRUE(colorNear(pixel(48, 32), Color(0, 0, 0, 1), kTol)) << "no camera draws there";
+
+  // A second camera drawing later over the whole screen without clearing keeps what is there.
+  auto second = SceneObject::create("Second")->addComponent<platform::render::Camera>();
+  second->transform()->setPosition({0, 0, -10});
+  second->depth = 1;
+  second->clearFlags = platform::render::CameraClearFlags::Nothing;
+  frame();
+  EXPECT_TRUE(colorNear(pixel(2, 32), kBackground, kTol));
+}
+
+TEST_F(SpriteDrawingTest, APerspectiveCameraSeesByItsFieldOfView) {
+  camera->orthographic = false;
+  camera->fieldOfView = 90;  // at distance 10 the view is 20 units high
+  spriteAt({0, 0, 0}, {1, 0, 0, 1}, 0, 2);
+  frame();
+  // 2 units of 20 at distance 10: 6.4 pixels around the centre.
+  EXPECT_TRUE(colorNear(pixel(32, 32), Color(1, 0, 0, 1), kTol));
+  EXPECT_TRUE(colorNear(pixel(32, 37), kBackground, kTol));
+}
+
+}  // namespace
