@@ -61,6 +61,7 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
 }
 
 void HostRuntime::start() {
+  const auto& build = settings::BuildSettings::current();
   if (options_.seed) engine::Random::seed(*options_.seed);
   for (const std::string& off : build.servicesOff()) engine::Log::warning(off);
 

@@ -117,8 +117,9 @@ DownloadOutcome httpTransfer(const HttpRequestSpec& request, const BodySink& sin
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
   // A request's own time limit, else the overall one of the limits.
-  curl_easy_setopt(c, CURLOPT_TIMEOUT,
-                   request.timeoutSeconds > 0 ? request.timeoutSeconds : limits.totalTimeoutSeconds);
+  curl_easy_setopt(
+      c, CURLOPT_TIMEOUT,
+      request.timeoutSeconds > 0 ? request.timeoutSeconds : limits.totalTimeoutSeconds);
   curl_easy_setopt(c, CURLOPT_FAILONERROR, failOnStatus ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
@@ -157,12 +158,15 @@ DownloadOutcome httpTransfer(const HttpRequestSpec& request, const BodySink& sin
   // curl_easy_strerror, not the error buffer: the buffer may quote the address.
   if (rc == CURLE_HTTP_RETURNED_ERROR)
     return {Status::Failed, "HTTP status " + std::to_string(status), t.received};
-  if (rc == CURLE_OPERATION_TIMEDOUT)
+  if (rc == CURLE_OPERATION_TIMEDOUT) {
+    const long limit =
+        request.timeoutSeconds > 0 ? request.timeoutSeconds : limits.totalTimeoutSeconds;
     return {Status::Failed,
-            "the transfer took too long (more than " + std::to_string(limits.totalTimeoutSeconds) +
+            "timed out: the transfer took too long (more than " + std::to_string(limit) +
                 " s in all, or slower than " + std::to_string(limits.lowSpeedBytesPerSecond) +
                 " bytes a second for " + std::to_string(limits.stallSeconds) + " s)",
             t.received};
+  }
   if (rc != CURLE_OK) return {Status::Failed, curl_easy_strerror(rc), t.received};
   if (failOnStatus && (status < 200 || status > 299))
     return {Status::Failed, "HTTP status " + std::to_string(status), t.received};

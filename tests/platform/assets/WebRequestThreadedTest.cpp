@@ -116,7 +116,9 @@ TEST_F(WebRequestThreadedTest, FailuresEndTheRequestWithTheirErrorText) {
   EXPECT_EQ(calls[0], "big 200 the answer is larger than the limit of 4096 bytes ");
   EXPECT_NE(calls[1].find("dead 0 Couldn't connect to server"), std::string::npos) << calls[1];
   EXPECT_EQ(calls[2], "ftp 0 only http and https addresses are allowed ");
-  EXPECT_NE(calls[3].find("timeout 0 Timeout was reached"), std::string::npos) << calls[3];
+  EXPECT_NE(calls[3].find("timeout 0 timed out: the transfer took too long (more than 1 s in all"),
+            std::string::npos)
+      << calls[3];
   for (const auto& c : calls) EXPECT_EQ(c.find("127.0.0.1"), std::string::npos) << c;
 }
 
