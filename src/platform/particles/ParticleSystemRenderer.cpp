@@ -154,10 +154,13 @@ Ref<Mesh> meshOf(ParticleSystemRenderer& r) {
 }  // namespace
 
 const ClassDesc& ParticleSystemRenderer::staticClass() {
-  static const ClassDesc d = ClassBuilder<ParticleSystemRenderer>("Engine.ParticleSystemRenderer")
-                                 .base<render::Renderer>()
-                                 .property<&meshOf, nullptr>("mesh")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<ParticleSystemRenderer>("Engine.ParticleSystemRenderer")
+          .describe(
+              "Draws the particles of the particle system on its object as camera-facing quads.")
+          .base<render::Renderer>()
+          .property<&meshOf, nullptr>("mesh")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(ParticleSystemRenderer);
