@@ -105,7 +105,6 @@ class SocialFixture : public GameLuaFixture {
 
   SocialFixture() {
     engine.setAwaitOperations(true, std::chrono::seconds(20));
-    FBHandler::instance = nullptr;
     FBHandler::setPictureEndpoint(endpoint.url());
     useSdk(endpoint.url());
   }
