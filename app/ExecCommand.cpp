@@ -3,10 +3,12 @@
 // game's data folder is the host's and the modules of its script bundle can be required. Exit
 // status as HostSession says; 1 when the chunk fails (message and traceback on standard error).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "Commands.h"
+#include "Screenshot.h"
 #include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Simulate.h"
@@ -19,6 +21,7 @@ void addExecCommand(CLI::App& app, ExecOptions& o, std::function<void()> run) {
   auto* cmd = app.add_subcommand("exec", "Run a plain Lua file in a started host");
   cmd->add_option("FILE", o.file, "The Lua file")->required();
   addHostOptions(*cmd, o, 0);
+  addDrawingOptions(*cmd, o);
   cmd->add_option("--game", o.gameDir,
                   "A game's data folder: its settings and data, and its script bundle's modules "
                   "for require");
@@ -32,11 +35,16 @@ bool readFile(const std::string& path, std::string& text) {
   std::ostringstream s;
   s << in.rdbuf();
   text = s.str();
-  return true;
+  return !in.bad();
 }
 }  // namespace
 
 int execFile(const ExecOptions& o) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(o.file, ec)) {
+    std::fprintf(stderr, "spinora exec: %s is a folder, not a Lua file\n", o.file.c_str());
+    return 1;
+  }
   std::string text;
   if (!readFile(o.file, text)) {
     std::fprintf(stderr, "spinora exec: cannot read %s\n", o.file.c_str());
@@ -53,6 +61,7 @@ int execFile(const ExecOptions& o) {
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
     HostRuntime runtime(host);
+    const ScreenshotSession drawing(o, runtime.engine());
     Simulate::setEnabled(true);  // scripts run by exec (and test) may drive the app
     // The runtime closes the environment after the engine, so that components bound to script
     // tables still reach them while they are disabled and destroyed.

@@ -52,7 +52,7 @@ enum FieldFlags : uint32_t {
   kReadOnly = 1u << 2,   // scripts may only read
   kWriteOnly = 1u << 3,  // scripts may only write
   kStatic = 1u << 4,     // class-wide
-  kHidden = 1u << 5,     // declared for scene files and cloning only; scripts do not see it
+  kHidden = 1u << 5,     // to ClassBuilder: leave kPublic off (scene files and cloning only)
 };
 
 struct FieldDesc {
@@ -62,13 +62,15 @@ struct FieldDesc {
   void* (*address)(Object* self) = nullptr;  // self is ignored for class-wide fields
 
   bool is(uint32_t f) const { return (flags & f) == f; }
+  // Read from scene files and copied by cloning: a stored instance field.
+  bool isStored() const { return is(kStored) && !(flags & kStatic); }
 };
 
 struct PropertyDesc {
   std::string name;
   const TypeDesc* type = nullptr;
-  uint32_t flags = 0;                                    // kStatic for class-wide properties
-  void (*get)(Object* self, CallResult& out) = nullptr;  // null: write-only
+  uint32_t flags = 0;                                            // kPublic, kStatic, kReadOnly ...
+  void (*get)(Object* self, CallResult& out) = nullptr;          // null: write-only
   void (*set)(Object* self, CallArgs& in, int index) = nullptr;  // null: read-only
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/ClassDesc.h"
 #include "platform/engine/TypeDesc.h"
+#include "platform/engine/TypedValue.h"
 
 namespace platform::engine {
 
@@ -15,7 +16,7 @@ template <class Fn>
 void forEachStoredField(const ClassDesc& cls, Fn&& fn) {
   for (const ClassDesc* c = &cls; c; c = c->base)
     for (const FieldDesc& f : c->fields)
-      if (f.is(kStored) && !(f.flags & kStatic)) fn(f);
+      if (f.isStored()) fn(f);
 }
 
 // True when a value of type t may hold object references (itself, or in its elements or keys).
@@ -27,24 +28,12 @@ bool holdsObjects(const TypeDesc& t);
 // each other alive.
 void clearObjectReferences(Object& o);
 
-// A default-constructed value of a described type in its own storage (map keys being built).
-class TempValue {
- public:
-  explicit TempValue(const TypeDesc& t)
-      : type_(t), at_(::operator new(t.size, std::align_val_t(alignof(std::max_align_t)))) {
-    t.construct(at_);
-  }
-  ~TempValue() {
-    type_.destroy(at_);
-    ::operator delete(at_, std::align_val_t(alignof(std::max_align_t)));
-  }
-  TempValue(const TempValue&) = delete;
-  TempValue& operator=(const TempValue&) = delete;
-  void* get() const { return at_; }
+// Sets to none every described class-wide object field (a class's `instance`, say) of every
+// registered class that holds a destroyed object. The engine calls it when it shuts down, so that
+// the next engine starts without references into the last one's objects.
+void clearDestroyedClassWideObjects();
 
- private:
-  const TypeDesc& type_;
-  void* at_;
-};
+// The older name of TypedValue.
+using TempValue = TypedValue;
 
 }  // namespace platform::engine

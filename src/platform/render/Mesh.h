@@ -64,10 +64,13 @@ class Mesh : public engine::Object {
               std::span<const SubMesh> subMeshes);
   // As assign, but exchanges storage with the given vectors instead of copying: the caller gets
   // the mesh's previous buffers back to refill, so a builder that refills the same mesh every
-  // frame neither copies nor allocates. A refused mesh leaves both sides as they were.
+  // frame neither copies nor allocates. A refused mesh leaves both sides as they were. A builder
+  // whose indices are valid by construction may skip their check (kIndicesValid); the counts and
+  // the sub-mesh ranges are checked always.
+  enum class IndexCheck { kCheck, kIndicesValid };
   void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
                 std::vector<engine::Color>& colors, std::vector<int32_t>& indices,
-                std::vector<SubMesh>& subMeshes);
+                std::vector<SubMesh>& subMeshes, IndexCheck check = IndexCheck::kCheck);
 
   const Bounds& bounds() const { return bounds_; }
   void setBounds(const Bounds& b) { bounds_ = b; }
@@ -75,17 +78,11 @@ class Mesh : public engine::Object {
   void recalculateBounds();
   // Removes every vertex, coordinate, colour and triangle, and empties the bounds.
   void clear();
-  // Takes all four parts at once, checked as a whole (a refused set changes nothing), by exchanging
-  // storage with the caller: the caller gets the previous parts back to fill next time, so a mesh
-  // rebuilt every frame allocates nothing once both sets of storage are large enough. The bounds
-  // are left as they are.
-  void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
-                std::vector<engine::Color>& colors, std::vector<int32_t>& triangles);
 
  private:
   void checkPerVertex(size_t count, const char* what) const;
   void checkWhole(size_t vertices, size_t uv, size_t colors, std::span<const int32_t> indices,
-                  std::span<const SubMesh> subMeshes) const;
+                  std::span<const SubMesh> subMeshes, bool checkIndices) const;
 
   std::vector<engine::Vector3> vertices_;
   std::vector<engine::Vector2> uv_;
