@@ -42,7 +42,7 @@ Texture2D::Image Texture2D::decodeImage(const Bytes& bytes) {
     const char* reason = stbi_failure_reason();
     throw ImageDecodeError(reason ? reason : "cannot decode the image");
   }
-  if (w > kMaxSide || h > kMaxSide)
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
     throw ImageDecodeError("the image is " + std::to_string(w) + " x " + std::to_string(h) +
                            " pixels, more than " + std::to_string(kMaxSide) + " on a side");
   stbi_uc* data =
@@ -50,6 +50,12 @@ Texture2D::Image Texture2D::decodeImage(const Bytes& bytes) {
   if (!data) {
     const char* reason = stbi_failure_reason();
     throw ImageDecodeError(reason ? reason : "cannot decode the image");
+  }
+  // The header said one thing; what was decoded must agree (a BMP can disagree with itself).
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    stbi_image_free(data);
+    throw ImageDecodeError("the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels");
   }
   Image img{w, h, {}};
   const size_t row = static_cast<size_t>(w) * 4;
