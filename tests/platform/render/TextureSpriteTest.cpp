@@ -103,6 +103,10 @@ TEST(TextureTest, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
                                      0xff, 0x7f, 0x00, 0x00, 0x00, 0x00};
   EXPECT_THROW(Texture2D::decode("empty", Bytes(std::begin(kEmptyBmp), std::end(kEmptyBmp))),
                ImageDecodeError);
+  // Found by fuzzing: a 16-bit PGM made the decoder write out of bounds. Only PNG and JPEG are
+  // decoded.
+  const std::string pgm = "P5 2 2 7676\n" + std::string(8, '\x7f');
+  EXPECT_THROW(Texture2D::decode("pgm", text(pgm)), ImageDecodeError);
   EXPECT_EQ(Texture2D::decode("widest", plainPng(8192, 1))->width(), 8192);
   EXPECT_THROW(make<Texture2D>(8193, 1), std::invalid_argument);
 }
