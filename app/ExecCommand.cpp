@@ -3,6 +3,7 @@
 // game's data folder is the host's and the modules of its script bundle can be required. Exit
 // status as HostSession says; 1 when the chunk fails (message and traceback on standard error).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -34,11 +35,16 @@ bool readFile(const std::string& path, std::string& text) {
   std::ostringstream s;
   s << in.rdbuf();
   text = s.str();
-  return true;
+  return !in.bad();
 }
 }  // namespace
 
 int execFile(const ExecOptions& o) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(o.file, ec)) {
+    std::fprintf(stderr, "spinora exec: %s is a folder, not a Lua file\n", o.file.c_str());
+    return 1;
+  }
   std::string text;
   if (!readFile(o.file, text)) {
     std::fprintf(stderr, "spinora exec: cannot read %s\n", o.file.c_str());

@@ -4,7 +4,7 @@
 # them it prints the packages to install and fails.
 #
 #   scripts/deps.sh           what building and running the command needs
-#   scripts/deps.sh --tests   that, and what the tests and benchmarks need
+#   scripts/deps.sh --tests   that, and what the tests, benchmarks and fuzz targets need
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
@@ -14,7 +14,7 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev lua-check lua5.4
-    xvfb xauth)
+    xvfb xauth clang libclang-rt-14-dev)
 fi
 missing=()
 if command -v dpkg-query >/dev/null; then

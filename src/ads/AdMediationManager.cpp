@@ -77,6 +77,13 @@ void AdMediationManager::awake() {
 }
 
 void AdMediationManager::start() {
+  // Without ad units in the build settings ads are off: nothing is requested, so a game that
+  // shows no ads needs no working "ADHandler".
+  const Units& u = units();
+  if (u.rewardedAdUnit.empty() && u.interstitialAdUnit.empty()) {
+    Log::warning("ads: no ad units in the build settings; no ads are requested");
+    return;
+  }
   RequestRewardBasedVideo();
   RequestInterstitial();
 }

@@ -4,6 +4,7 @@
 
 #include "boot/Rc4Helper.h"
 #include "boot/ScriptText.h"
+#include "platform/assets/DownloadAddress.h"
 #include "platform/assets/DownloadCache.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ClassBuilder.h"
@@ -83,6 +84,26 @@ void BootBehaviour::SetAssetBundle(const std::string& key, const Ref<Bundle>& bu
   m_assetBundleDict[key] = bundle;
 }
 
+namespace {
+// A cached boot bundle whose directory opens may still hold a damaged boot script; it would fail
+// every launch. Such a bundle is dropped from the cache, with a warning, and the shipped boot runs.
+bool cachedBootIsReadable(const Bundle& bundle, const std::string& url, int32_t version) {
+  std::string why;
+  try {
+    if (bundle.LoadText(kBootScript)) return true;
+    why = std::string("it has no \"") + kBootScript + "\"";
+  } catch (const platform::assets::BundleError& e) {
+    why = e.reason();
+  }
+  const std::string what =
+      platform::assets::printableAddress(url) + " (version " + std::to_string(version) + ")";
+  if (auto cache = platform::assets::DownloadCache::current()) cache->remove(url, version);
+  Log::warning("LoadBoot: the cached boot bundle of " + what + " cannot be used (" + why +
+               "); it was removed from the cache and the shipped boot runs");
+  return false;
+}
+}  // namespace
+
 Task BootBehaviour::LoadBoot() {
   if (m_editorTest) co_return;
   Ref<Bundle> bootBundle;
@@ -96,6 +117,7 @@ Task BootBehaviour::LoadBoot() {
       auto request = platform::assets::DownloadCache::LoadFromCacheOrDownload(url, version);
       co_await WaitFor{request};
       bootBundle = request->bundle();
+      if (bootBundle && !cachedBootIsReadable(*bootBundle, url, version)) bootBundle = nullptr;
     }
   }
   if (!bootBundle) {
@@ -165,6 +187,8 @@ const ClassDesc& BootBehaviour::staticClass() {
           .describe(
               "The boot component: starts the script environment, runs the boot script and the "
               "main module.")
+          .callsScript<void()>("Main", "init", true)
+          .callsScript<void(bool)>("Main", "onApplicationPause")
           .base<Component>()
           .staticField<&B::instance>("instance")
           .staticField<&B::luaEnv>("luaEnv")

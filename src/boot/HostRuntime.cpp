@@ -48,6 +48,20 @@ HostRuntime::HostRuntime(HostOptions options) : options_(std::move(options)) {
     tempUserDir_ = makeTempUserDir();
     options_.userDir = tempUserDir_;
   }
+  try {
+    start();
+  } catch (...) {
+    // No destructor runs for a host that did not start: its temporary folder goes here.
+    if (!tempUserDir_.empty()) {
+      std::error_code ec;
+      fs::remove_all(tempUserDir_, ec);
+    }
+    throw;
+  }
+}
+
+void HostRuntime::start() {
+  const auto& build = settings::BuildSettings::current();
   if (options_.seed) engine::Random::seed(*options_.seed);
   for (const std::string& off : build.servicesOff()) engine::Log::warning(off);
 
@@ -86,7 +100,6 @@ HostRuntime::~HostRuntime() {
   sdk::SocialSdk::setCurrent(std::make_shared<sdk::DesktopSocialSdk>("", fs::path()));
   sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(std::nullopt));
   BootBehaviour::luaEnv = nullptr;
-  BootBehaviour::instance = nullptr;
   BootBehaviour::diskModules = true;
   assets::BuiltinResources::uninstall();
   assets::DownloadCache::closeCurrent();

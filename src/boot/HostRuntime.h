@@ -44,6 +44,9 @@ class HostRuntime {
   platform::engine::Ref<platform::engine::SceneObject> buildBootScene();
 
  private:
+  // Everything after the user folder: build settings, stand-ins, stores, the engine.
+  void start();
+
   HostOptions options_;
   std::filesystem::path tempUserDir_;
   std::unique_ptr<platform::engine::Engine> engine_;

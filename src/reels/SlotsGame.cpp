@@ -76,6 +76,7 @@ const ClassDesc& SlotsGame::staticClass() {
   static const ClassDesc d =
       ClassBuilder<S>("Spinora.SlotsGame")
           .describe("The reel board: reels, rows, symbols, pay lines and their layout.")
+          .callsScript<void()>("SlotsGameLua", "onSimulationFunc")
           .base<Component>()
           .staticField<&S::instance>("instance")
           .field<&S::m_enumLevelType>("m_enumLevelType", kStored)

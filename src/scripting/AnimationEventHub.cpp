@@ -33,6 +33,7 @@ const platform::engine::ClassDesc& AnimationEventHub::staticClass() {
       ClassBuilder<AnimationEventHub>("AnimationEventHub")
           .describe(
               "Forwards animation events of its object to the script table \"AnimationEventHub\".")
+          .callsScript<void(std::string)>("AnimationEventHub", "AnimationEventFunc", true)
           .base<Component>()
           .method<&AnimationEventHub::AnimationEventFunc>("AnimationEventFunc")
           .build();

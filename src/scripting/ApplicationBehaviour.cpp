@@ -30,6 +30,8 @@ const platform::engine::ClassDesc& ApplicationBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
       describe(platform::engine::ClassBuilder<ApplicationBehaviour>("GameLua.ApplicationBehaviour")
                    .describe("Forwards pause and focus of the app to a script table."))
+          .callsScript<void(bool)>("self", "onApplicationFocus")
+          .callsScript<void(bool)>("self", "onApplicationPause")
           .build();
   return d;
 }

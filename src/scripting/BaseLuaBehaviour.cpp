@@ -45,6 +45,10 @@ const platform::engine::ClassDesc& BaseLuaBehaviour::staticClass() {
       describe(platform::engine::ClassBuilder<BaseLuaBehaviour>("GameLua.BaseLuaBehaviour")
                    .describe("Forwards creation, enabling, disabling and destruction of its object "
                              "to a script table."))
+          .callsScript<void()>("self", "start")
+          .callsScript<void()>("self", "onEnable")
+          .callsScript<void()>("self", "onDisable")
+          .callsScript<void()>("self", "onDestroy")
           .build();
   return d;
 }

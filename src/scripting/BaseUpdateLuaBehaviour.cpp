@@ -26,6 +26,7 @@ const platform::engine::ClassDesc& BaseUpdateLuaBehaviour::staticClass() {
       describe(
           platform::engine::ClassBuilder<BaseUpdateLuaBehaviour>("GameLua.BaseUpdateLuaBehaviour")
               .describe("Forwards frame ticks of its object to a script table."))
+          .callsScript<void(float)>("self", "update")
           .build();
   return d;
 }

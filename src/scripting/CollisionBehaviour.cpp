@@ -41,6 +41,12 @@ const platform::engine::ClassDesc& CollisionBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
       describe(platform::engine::ClassBuilder<CollisionBehaviour>("GameLua.CollisionBehaviour")
                    .describe("Forwards contacts of its object to a script table."))
+          .callsScript<void(platform::engine::Ref<platform::engine::Collision>)>("self",
+                                                                                 "onCollisionEnter")
+          .callsScript<void(platform::engine::Ref<platform::engine::Collision>)>("self",
+                                                                                 "onCollisionStay")
+          .callsScript<void(platform::engine::Ref<platform::engine::Collision>)>("self",
+                                                                                 "onCollisionExit")
           .build();
   return d;
 }

@@ -54,6 +54,13 @@ const platform::engine::ClassDesc& MouseBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
       describe(platform::engine::ClassBuilder<MouseBehaviour>("GameLua.MouseBehaviour")
                    .describe("Forwards pointer events on its object's collider to a script table."))
+          .callsScript<void()>("self", "onMouseEnter")
+          .callsScript<void()>("self", "onMouseOver")
+          .callsScript<void()>("self", "onMouseDown")
+          .callsScript<void()>("self", "onMouseDrag")
+          .callsScript<void()>("self", "onMouseUp")
+          .callsScript<void()>("self", "onMouseExit")
+          .callsScript<void()>("self", "onMouseUpAsButton")
           .build();
   return d;
 }

@@ -32,6 +32,8 @@ const platform::engine::ClassDesc& OtherUpdateLuaBehaviour::staticClass() {
       describe(
           platform::engine::ClassBuilder<OtherUpdateLuaBehaviour>("GameLua.OtherUpdateLuaBehaviour")
               .describe("Forwards frame, fixed and late ticks of its object to a script table."))
+          .callsScript<void(float)>("self", "fixedUpdate")
+          .callsScript<void()>("self", "lateUpdate")
           .build();
   return d;
 }

@@ -40,6 +40,12 @@ const platform::engine::ClassDesc& TriggerBehaviour::staticClass() {
   static const platform::engine::ClassDesc d =
       describe(platform::engine::ClassBuilder<TriggerBehaviour>("GameLua.TriggerBehaviour")
                    .describe("Forwards trigger events of its object to a script table."))
+          .callsScript<void(platform::engine::Ref<platform::engine::Collider>)>("self",
+                                                                                "onTriggerEnter")
+          .callsScript<void(platform::engine::Ref<platform::engine::Collider>)>("self",
+                                                                                "onTriggerStay")
+          .callsScript<void(platform::engine::Ref<platform::engine::Collider>)>("self",
+                                                                                "onTriggerExit")
           .build();
   return d;
 }

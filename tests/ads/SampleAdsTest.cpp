@@ -6,11 +6,15 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/settings/TempDir.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -35,6 +39,25 @@ TEST(SampleAds, TheSampleShowsARewardedVideoAndLogsTheReward) {
   EXPECT_LT(playing, reward);
   EXPECT_LT(reward, closed);
   EXPECT_THAT(out, HasSubstr("spinora run: 240 frames, 0 errors"));
+
+  // The second network's key is in the settings and nowhere else: not in the log, not in the
+  // user folder.
+  std::ifstream settings(std::string(SPINORA_SAMPLE_DATA_DIR) + "/settings.json");
+  std::stringstream text;
+  text << settings.rdbuf();
+  const std::string field = "\"secondAdNetworkKey\": \"";
+  const size_t at = text.str().find(field);
+  ASSERT_NE(at, std::string::npos);
+  const std::string key = text.str().substr(at + field.size(), 86);
+  EXPECT_THAT(out, Not(HasSubstr(key)));
+  EXPECT_THAT(out, Not(HasSubstr(key.substr(0, 12))));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path() / "user")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_THAT(bytes.str(), Not(HasSubstr(key.substr(0, 12)))) << entry.path();
+  }
 }
 
 }  // namespace

@@ -204,3 +204,30 @@ TEST(Tools, LogLinesCarryFrameNumbersAndQuietShowsOnlyWarnings) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Tools, ABundleTemplateServesWhereverScriptsPassATemplate) {
+  settings_test::TempDir dir;
+  write(dir.path() / "src/code/Assets/Symbols/Gem.json",
+        R"({"root": {"name": "Gem", "children": [{"name": "Shine"}]}})");
+  const auto data = packGame(dir.path(), "Main = {}\nfunction Main:init() end\n");
+  write(dir.path() / "t.lua", R"lua(
+    local E = Host.Engine
+    local code = E.Bundle.LoadFromFile(E.Application.dataFolder .. "/android/luacode")
+    local gem = code:LoadTemplate("Assets/Symbols/Gem.json")
+    assert(gem.name == "Gem", "the template's root")
+    assert(gem.transform:Find("Shine") ~= nil, "its tree is reachable")
+    local Pool = Host.Spinora.SymbolObjectPool
+    Pool.CreatePool(gem, 2)
+    local a = Pool.Spawn(gem)
+    assert(a ~= nil and a ~= gem, "an instance, not the template")
+    local copy = E.SceneObject.Instantiate(gem)
+    assert(copy.name == "Gem(Clone)", copy.name)
+    print("template ok")
+  )lua");
+  const Result r = run("exec t.lua --frames 1 --game " + data.string(), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r, "template ok")) << r.out;
+  EXPECT_FALSE(has(r, "PoolObjs over")) << r.out;
+}
+}  // namespace

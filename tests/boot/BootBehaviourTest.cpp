@@ -105,25 +105,56 @@ TEST(Boot, DecisionTableChoosesTheBootBundle) {
   }
 }
 
-TEST(Boot, ACachedBundleThatCannotBeOpenedFallsBackToTheShippedOne) {
-  GameOnDisk game;
-  game.writeBoot(bootScriptSaying("shipped"));
-  game.writeLuaCode({{"Lua/Main", boot_test::kMainModule}});
-  const std::string url = "https://cdn.example.test/boot";
-  {
-    auto& store = platform::settings::SettingsStore::open(game.user());
-    store.SetString("bootUrl", url);
-    store.SetInt("bootVersion", 3);
-    store.Save();
-    platform::settings::SettingsStore::closeCurrent();
-    auto cache = platform::assets::DownloadCache::open(game.user());
-    GameOnDisk::writeBundle(cache->entryPath(url, 3),
-                            platform::engine::Bytes{'n', 'o', 't', ' ', 'z', 'i', 'p'});
-    platform::assets::DownloadCache::closeCurrent();
+// A cached boot bundle that cannot give its boot script: the shipped boot runs. One that opens
+// but is damaged inside would fail every launch, so it is also removed from the cache.
+TEST(Boot, ACachedBundleThatCannotGiveItsBootScriptFallsBackToTheShippedOne) {
+  const GameOnDisk keyed;  // sets the script key the bundles below are enciphered with
+  const platform::engine::Bytes good =
+      GameOnDisk::scriptBundle({{"Assets/Boot/Boot.lua.txt", bootScriptSaying("cached")}});
+  // The same bundle with one byte of the boot script's compressed data changed: its directory is
+  // intact, its entry fails its checksum.
+  platform::engine::Bytes damaged = good;
+  damaged[30 + (damaged[26] | damaged[27] << 8) + (damaged[28] | damaged[29] << 8) + 5] ^= 0x5a;
+  struct Case {
+    const char* what;
+    platform::engine::Bytes cached;
+    const char* warning;  // nullptr: the cache reports it itself
+  };
+  const std::vector<Case> cases = {
+      {"not a zip archive", {'n', 'o', 't', ' ', 'z', 'i', 'p'}, nullptr},
+      {"a damaged boot script", damaged, "entry \"Assets/Boot/Boot.lua.txt\" is damaged"},
+      {"no boot script", GameOnDisk::scriptBundle({{"Assets/Other.lua.txt", "x = 1"}}),
+       "it has no \"Assets/Boot/Boot.lua.txt\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameOnDisk game;
+    game.writeBoot(bootScriptSaying("shipped"));
+    game.writeLuaCode({{"Lua/Main", boot_test::kMainModule}});
+    const std::string url = "https://cdn.example.test/boot";
+    std::filesystem::path entry;
+    {
+      auto& store = platform::settings::SettingsStore::open(game.user());
+      store.SetString("bootUrl", url);
+      store.SetInt("bootVersion", 3);
+      store.Save();
+      platform::settings::SettingsStore::closeCurrent();
+      auto cache = platform::assets::DownloadCache::open(game.user());
+      entry = cache->entryPath(url, 3);
+      GameOnDisk::writeBundle(entry, c.cached);
+      platform::assets::DownloadCache::closeCurrent();
+    }
+    LogCapture log;
+    game.start();
+    game.tick(2);
+    EXPECT_EQ(bootSaid(), "shipped");
+    EXPECT_FALSE(std::filesystem::exists(entry)) << "the unusable bundle stays in the cache";
+    if (c.warning) {
+      EXPECT_TRUE(log.contains(c.warning, LogLevel::Warning));
+      EXPECT_TRUE(log.contains("it was removed from the cache and the shipped boot runs",
+                               LogLevel::Warning));
+    }
   }
-  game.start();
-  game.tick(2);
-  EXPECT_EQ(bootSaid(), "shipped");
 }
 
 TEST(Boot, ModulesMapToAssetPathsAndMissingOnesFallThrough) {

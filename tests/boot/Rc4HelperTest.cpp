@@ -119,7 +119,7 @@ TEST_F(Rc4HelperTest, IllFormedUtf8DecipheresToReplacementCharacters) {
             "b\xEF\xBF\xBD");
 }
 
-TEST_F(Rc4HelperTest, ThreadsDecipherAtTheSameTime) {
+TEST_F(Rc4HelperTest, ThreadedDecipheringAtTheSameTime) {
   std::mt19937 rng(5);
   const std::string text = randomText(3000, rng);
   const std::optional<std::string> hex = Rc4Helper::EncodeRC4(text);

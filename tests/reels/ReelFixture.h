@@ -9,11 +9,11 @@
 #include "platform/assets/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/lua/LuaEnv.h"
 #include "reels/SlotsGame.h"
 #include "reels/SymbolObjectPool.h"
+#include "support/ScriptTest.h"
 
-class ReelFixture : public ::testing::Test {
+class ReelFixture : public ScriptTest {
  protected:
   ReelFixture() {
     platform::assets::Resources::setLoader(
@@ -24,7 +24,6 @@ class ReelFixture : public ::testing::Test {
   }
   ~ReelFixture() override {
     platform::assets::Resources::setLoader(nullptr);
-    Spinora::SlotsGame::instance = nullptr;
   }
 
   // A symbol template outside every scene, served as the built-in resource at `path`.
@@ -33,21 +32,7 @@ class ReelFixture : public ::testing::Test {
     templates[path] = t;
     return t;
   }
-  void run(const std::string& code) { env.run(code, "test"); }
-  std::string errorOf(const std::string& code) {
-    try {
-      env.run(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
-  template <class T>
-  T global(const std::string& name) {
-    return *env.globals().get<T>(name);
-  }
 
   platform::engine::Engine engine;
-  platform::lua::LuaEnv env;
   std::map<std::string, platform::engine::Ref<platform::engine::SceneObject>> templates;
 };

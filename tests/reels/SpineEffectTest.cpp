@@ -34,15 +34,16 @@ class SpineEffectTest : public ::testing::Test {
   void frames(int n, float dt = 0.25f) {
     for (int i = 0; i < n; ++i) engine.tick(dt);
   }
-  SkeletonAnimation& skeleton(int i) {
-    return *(i == 1   ? effect->m_SpineAnimation1
-             : i == 2 ? effect->m_SpineAnimation2
-                      : effect->m_SpineAnimation3);
+  Ref<SkeletonAnimation> ref(int i) const {
+    return i == 1   ? effect->m_SpineAnimation1
+           : i == 2 ? effect->m_SpineAnimation2
+                    : effect->m_SpineAnimation3;
   }
+  SkeletonAnimation& skeleton(int i) { return *ref(i); }
   // Every present skeleton plays `name` at `time` with the state's time scale `speed`.
   void expectAll(const std::string& name, float time, float speed) {
     for (int i = 1; i <= 3; ++i) {
-      if (!alive(Ref<SkeletonAnimation>(&skeleton(i)))) continue;
+      if (!alive(ref(i))) continue;
       auto e = skeleton(i).state().getCurrent(0);
       ASSERT_TRUE(e) << "skeleton " << i;
       EXPECT_EQ(e->animationName(), name) << "skeleton " << i;

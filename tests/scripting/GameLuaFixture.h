@@ -11,9 +11,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/lua/LuaEnv.h"
+#include "support/ScriptTest.h"
 
-class GameLuaFixture : public ::testing::Test {
+class GameLuaFixture : public ScriptTest {
  public:
   GameLuaFixture() {
     engine.mutableTime().fixedDeltaTime = kFixedStep;
@@ -44,16 +44,6 @@ class GameLuaFixture : public ::testing::Test {
   static constexpr float kFrame = 0.05f;       // one frame tick
   static constexpr float kFixedStep = 0.025f;  // two physics steps per frame
 
-  void run(const std::string& code) { env.run(code, "test"); }
-  // The message of the script error that code raises ("" when it raises none).
-  std::string errorOf(const std::string& code) {
-    try {
-      env.run(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
   void frames(int n = 1) {
     for (int i = 0; i < n; ++i) engine.tick(kFrame);
   }
@@ -76,7 +66,6 @@ class GameLuaFixture : public ::testing::Test {
   std::vector<std::string> errors() const { return log.texts(platform::engine::LogLevel::Error); }
 
   platform::engine::LogCapture log;
-  platform::lua::LuaEnv env;
   // Destroyed first, while the scripts can still hear the last events.
   platform::engine::Engine engine;
 };

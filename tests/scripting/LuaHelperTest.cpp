@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "platform/engine/ClassBuilder.h"
-#include "platform/lua/LuaEnv.h"
+#include "support/ScriptTest.h"
 
 using namespace platform::engine;
 
@@ -36,7 +36,7 @@ const ClassDesc& DictHolder::staticClass() {
 }
 SPINORA_REGISTER_CLASS(DictHolder);
 
-class LuaHelperTest : public ::testing::Test {
+class LuaHelperTest : public ScriptTest {
  protected:
   LuaHelperTest() {
     DictHolder::shared.clear();
@@ -44,16 +44,7 @@ class LuaHelperTest : public ::testing::Test {
     holder = *env.globals().get<Ref<DictHolder>>("d");
   }
   ~LuaHelperTest() override { DictHolder::shared.clear(); }
-  std::string errorOf(const std::string& code) {
-    try {
-      env.run(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
 
-  platform::lua::LuaEnv env;
   Ref<DictHolder> holder;
 };
 

@@ -13,8 +13,6 @@ namespace {
 template <class T>
 class ServiceInstanceTest : public ::testing::Test {
  protected:
-  ServiceInstanceTest() { T::instance = nullptr; }
-  ~ServiceInstanceTest() override { T::instance = nullptr; }
   Ref<T> create(const char* name) { return SceneObject::create(name)->template addComponent<T>(); }
   Engine engine;
 };

@@ -220,6 +220,28 @@ TEST_F(FBHandlerTest, ARestartedGameIsStillLoggedIn) {
   EXPECT_EQ(endpoint.seen("GET /me").size(), 2u);
 }
 
+TEST_F(FBHandlerTest, AResumeReportsAppActivationAndAPauseNothing) {
+  auto h = startHandler();
+  const auto activations = [&] {
+    size_t n = 0;
+    for (const auto& t : log.texts(LogLevel::Info)) n += t == "social: app activated";
+    return n;
+  };
+  EXPECT_EQ(activations(), 1u) << "at start-up";
+  h->onApplicationPause(true);
+  EXPECT_EQ(activations(), 1u);
+  h->onApplicationPause(false);
+  EXPECT_EQ(activations(), 2u);
+  EXPECT_EQ(takeCalls(), Calls{});
+
+  // Resumed before the SDK was started: the start-up begins again and completes.
+  useSdk(endpoint.url());
+  h->onApplicationPause(false);
+  EXPECT_TRUE(sdk->isInitialized());
+  frames(1);
+  EXPECT_EQ(activations(), 3u);
+}
+
 TEST_F(FBHandlerTest, WithoutAnEndpointNobodyIsEverLoggedIn) {
   useSdk("");
   auto h = startHandler();

@@ -34,15 +34,15 @@ struct Exchange {
 
 class Endpoint {
  public:
-  Endpoint() {
-    auto& s = server_.server();
-    const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-      answer(req, res);
-    };
-    s.Get(".*", handler);
-    s.Post(".*", handler);
-    s.Delete(".*", handler);
-  }
+  Endpoint()
+      : server_([this](httplib::Server& s) {
+          const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+            answer(req, res);
+          };
+          s.Get(".*", handler);
+          s.Post(".*", handler);
+          s.Delete(".*", handler);
+        }) {}
 
   void reply(const std::string& route, std::vector<Reply> replies) {
     std::lock_guard lock(mutex_);
@@ -78,10 +78,10 @@ class Endpoint {
     res.set_content(r.body, r.contentType.c_str());
   }
 
-  assets_test::TestHttpServer server_;
   mutable std::mutex mutex_;
   std::map<std::string, std::deque<Reply>> replies_;
   std::vector<Exchange> seen_;
+  assets_test::TestHttpServer server_;  // last: its threads use the members above
 };
 
 // A small PNG of one colour.
@@ -105,7 +105,6 @@ class SocialFixture : public GameLuaFixture {
 
   SocialFixture() {
     engine.setAwaitOperations(true, std::chrono::seconds(20));
-    FBHandler::instance = nullptr;
     FBHandler::setPictureEndpoint(endpoint.url());
     useSdk(endpoint.url());
   }

@@ -104,14 +104,16 @@ namespace platform::assets {
 
 namespace {
 // Scripts: bundle:LoadScene(path) loads into the active scene and gives the roots;
-// bundle:LoadTemplate(path) gives the template's root object (for Instantiate).
+// bundle:LoadTemplate(path) gives the template's root object, the one form a template takes
+// wherever scripts pass one (Instantiate, Symbol:SetPrefab, SymbolObjectPool.CreatePool and
+// Spawn), as Resources.Load and {"asset": ...} give it. The bundle keeps the template.
 std::vector<Ref<SceneObject>> loadSceneForScript(Bundle& bundle, std::string_view path) {
   Engine* e = Engine::current();
   if (!e) throw std::logic_error("LoadScene: no engine is running");
   return loadSceneFromBundle(bundle, path, e->activeScene());
 }
-Ref<Template> loadTemplateForScript(Bundle& bundle, std::string_view path) {
-  return loadTemplateFromBundle(bundle, path);
+Ref<SceneObject> loadTemplateForScript(Bundle& bundle, std::string_view path) {
+  return Ref<SceneObject>(&loadTemplateFromBundle(bundle, path)->root());
 }
 }  // namespace
 

@@ -1,5 +1,9 @@
 #include "platform/assets/DownloadCache.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "platform/assets/DownloadAddress.h"
@@ -28,14 +32,20 @@ std::string describe(const std::string& address, int32_t version) {
   return address + " (version " + std::to_string(version) + ")";
 }
 
-// Removes temporary files that an interrupted run left behind; they are never read.
+// Removes temporary files that an interrupted run left behind; they are never read. A download
+// in progress, of this or another process sharing the folder, holds a lock on its file, so only
+// files that nobody holds are stale.
 void removeLeftovers(const std::filesystem::path& folder) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == DownloadCache::kPartialSuffix) {
+    if (entry.path().extension() != DownloadCache::kPartialSuffix) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       std::error_code ignored;
       std::filesystem::remove(entry.path(), ignored);
     }
+    ::close(fd);
   }
 }
 
@@ -99,6 +109,11 @@ bool DownloadCache::isCached(const std::string& url, int32_t version) const {
   return std::filesystem::is_regular_file(entryPath(url, version), ec);
 }
 
+void DownloadCache::remove(const std::string& url, int32_t version) {
+  std::error_code ignored;
+  std::filesystem::remove(entryPath(url, version), ignored);
+}
+
 Ref<CacheLoadOperation> DownloadCache::loadFromCacheOrDownload(const std::string& url,
                                                                int32_t version) {
   auto op = engine::make<CacheLoadOperation>(printableAddress(url), version);
@@ -151,6 +166,7 @@ void DownloadCache::load(const std::string& url, int32_t version, CacheLoadOpera
   }
   Log::info("Downloading " + what);
   TempFile part(folder_, entryStem(url, version), kPartialSuffix);
+  part.lock();
   const DownloadOutcome outcome = httpDownload(
       url, part, limits_, stop,
       [&op](uint64_t received, uint64_t expected) { op.reportProgress(received, expected); });

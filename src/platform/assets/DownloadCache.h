@@ -43,6 +43,8 @@ class DownloadCache : public engine::Object {
   // Opens the cached bundle, or downloads, checks and stores it first.
   engine::Ref<CacheLoadOperation> loadFromCacheOrDownload(const std::string& url, int32_t version);
 
+  // Removes the entry of (url, version), if cached (a bundle open on it reads on until closed).
+  void remove(const std::string& url, int32_t version);
   // Where the entry of (url, version) is stored.
   std::filesystem::path entryPath(const std::string& url, int32_t version) const;
   const std::filesystem::path& folder() const { return folder_; }

@@ -1,6 +1,7 @@
 #include "platform/assets/TempFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,10 @@ void TempFile::write(const void* data, size_t size) {
   }
 }
 
+void TempFile::lock() {
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) throw failure("Cannot lock", path_, errno);
+}
+
 void TempFile::setMode(unsigned mode) {
   if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0)
     throw failure("Cannot set the mode of", path_, errno);
@@ -65,12 +70,12 @@ void TempFile::setMode(unsigned mode) {
 
 void TempFile::commit(const std::filesystem::path& destination) {
   if (::fsync(fd_) != 0) throw failure("Cannot flush", path_, errno);
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) throw failure("Cannot close", path_, errno);
   if (::rename(path_.c_str(), destination.c_str()) != 0)
     throw failure("Cannot rename into", destination, errno);
   committed_ = true;
+  // The data is on disk (fsync above): a failing close loses nothing.
+  ::close(fd_);
+  fd_ = -1;
   syncFolder(destination.parent_path());
 }
 

@@ -18,9 +18,13 @@ class TempFile {
 
   // Appends bytes; throws std::runtime_error on a write error.
   void write(const void* data, size_t size);
+  // Takes an exclusive advisory lock (flock) on the file, held until it is committed or dropped:
+  // it tells other processes that the file is being written. Throws std::runtime_error.
+  void lock();
   // Sets the file's permission bits (it is created 0600); throws std::runtime_error on failure.
   void setMode(unsigned mode);
-  // Flushes to disk, closes and renames onto `destination` (same folder), replacing any file there.
+  // Flushes to disk, renames onto `destination` (same folder), replacing any file there, and
+  // closes (so a lock is held until the file has its final name).
   void commit(const std::filesystem::path& destination);
 
   const std::filesystem::path& path() const { return path_; }

@@ -3,6 +3,7 @@
 // files, build settings, sprite sheets, materials, the script JSON module) parses through here:
 // RapidJSON's iterative parser, so no nesting grows the C++ stack while parsing, and a depth limit,
 // so that nothing walking the parsed document recursively can overflow it afterwards.
+#include <cmath>
 #include <cstddef>
 
 #include <rapidjson/document.h>
@@ -14,6 +15,18 @@ namespace platform::engine {
 
 // Deepest nesting of arrays and objects that any JSON reader of the host accepts.
 inline constexpr int kMaxJsonDepth = 1000;
+
+// True when `length` bytes at `text` are well-formed UTF-8 (no surrogates, overlong forms or
+// values beyond U+10FFFF).
+inline bool isValidUtf8(const char* text, size_t length) {
+  struct Discard {
+    void Put(char) {}
+  } discard;
+  rapidjson::MemoryStream in(text, length);
+  while (in.Tell() < length)
+    if (!rapidjson::UTF8<>::Validate(in, discard)) return false;
+  return true;
+}
 
 struct JsonParseOutcome {
   bool ok = true;
@@ -37,10 +50,21 @@ class DepthLimitedHandler {
   bool Uint(unsigned u) { return document_.Uint(u); }
   bool Int64(int64_t i) { return document_.Int64(i); }
   bool Uint64(uint64_t u) { return document_.Uint64(u); }
-  bool Double(double d) { return document_.Double(d); }
+  // A number beyond the range of a double would come out infinite, which no JSON text holds.
+  bool Double(double d) {
+    if (std::isfinite(d)) return document_.Double(d);
+    tooBig_ = true;
+    return false;
+  }
   bool RawNumber(const Ch* s, SizeType n, bool copy) { return document_.RawNumber(s, n, copy); }
-  bool String(const Ch* s, SizeType n, bool copy) { return document_.String(s, n, copy); }
-  bool Key(const Ch* s, SizeType n, bool copy) { return document_.Key(s, n, copy); }
+  // The text's bytes are checked while parsing; escapes are not, and a lone "\udc00" would
+  // become bytes that are no UTF-8. Every decoded string is checked again.
+  bool String(const Ch* s, SizeType n, bool copy) {
+    return validText(s, n) && document_.String(s, n, copy);
+  }
+  bool Key(const Ch* s, SizeType n, bool copy) {
+    return validText(s, n) && document_.Key(s, n, copy);
+  }
   bool StartObject() { return enter() && document_.StartObject(); }
   bool EndObject(SizeType n) {
     --depth_;
@@ -53,8 +77,15 @@ class DepthLimitedHandler {
   }
 
   bool tooDeep() const { return tooDeep_; }
+  bool tooBig() const { return tooBig_; }
+  bool badText() const { return badText_; }
 
  private:
+  bool validText(const Ch* s, SizeType n) {
+    if (isValidUtf8(s, n)) return true;
+    badText_ = true;
+    return false;
+  }
   bool enter() {
     if (++depth_ <= kMaxJsonDepth) return true;
     tooDeep_ = true;
@@ -64,6 +95,8 @@ class DepthLimitedHandler {
   Document& document_;
   int depth_ = 0;
   bool tooDeep_ = false;
+  bool tooBig_ = false;
+  bool badText_ = false;
 };
 
 // Parses `length` bytes of `text` into `document` with the reader flags `Flags` (iterative
@@ -79,7 +112,9 @@ JsonParseOutcome parseBoundedJson(Document& document, const char* text, size_t l
         reader.template Parse<Flags | rapidjson::kParseIterativeFlag>(stream, handler);
     if (!result) {
       outcome.ok = false;
-      outcome.code = result.Code();
+      outcome.code = handler.tooBig()    ? rapidjson::kParseErrorNumberTooBig
+                     : handler.badText() ? rapidjson::kParseErrorStringUnicodeSurrogateInvalid
+                                         : result.Code();
       outcome.offset = result.Offset();
       outcome.tooDeep = handler.tooDeep();
     }

@@ -226,6 +226,20 @@ class ClassBuilder {
     d_.requiredComponents.push_back([]() -> const ClassDesc* { return &R::staticClass(); });
     return *this;
   }
+  // A script function that the class looks up in `table` and calls, Sig without the table itself:
+  // callsScript<void(bool)>("Main", "onApplicationPause"). For the script reference.
+  template <class Sig>
+  ClassBuilder& callsScript(std::string table, std::string name, bool required = false) {
+    using Tr = detail::FnTraits<Sig*>;
+    ScriptFunctionDesc f;
+    f.table = std::move(table);
+    f.name = std::move(name);
+    f.params = detail::ParamTypes<typename Tr::Args>::get();
+    f.result = detail::resultType<typename Tr::Ret>();
+    f.required = required;
+    d_.scriptFunctions.push_back(std::move(f));
+    return *this;
+  }
   // No default instances (for the scene loader and AddComponent).
   ClassBuilder& noDefault() {
     d_.createDefault = nullptr;
@@ -260,7 +274,7 @@ class ClassBuilder {
     return *this;
   }
 
-  // An instance field; flags add to kPublic unless kHidden is given.
+  // An instance field; flags add to kPublic unless kHidden is given (as for properties).
   template <auto M>
   ClassBuilder& field(std::string name, uint32_t flags = 0) {
     using T = detail::Decay<decltype(std::declval<C&>().*M)>;
@@ -291,7 +305,7 @@ class ClassBuilder {
   ClassBuilder& property(std::string name, uint32_t flags = 0) {
     PropertyDesc p;
     p.name = std::move(name);
-    p.flags = flags;
+    p.flags = visible(flags);
     if constexpr (!std::is_same_v<decltype(G), std::nullptr_t>) {
       using R = detail::Decay<typename detail::FnTraits<decltype(G)>::Ret>;
       p.type = &typeOf<R>();
@@ -321,7 +335,7 @@ class ClassBuilder {
   ClassBuilder& staticProperty(std::string name) {
     PropertyDesc p;
     p.name = std::move(name);
-    p.flags = kStatic;
+    p.flags = kPublic | kStatic;
     if constexpr (!std::is_same_v<decltype(G), std::nullptr_t>) {
       using R = detail::Decay<typename detail::FnTraits<decltype(G)>::Ret>;
       p.type = &typeOf<R>();
@@ -397,6 +411,8 @@ class ClassBuilder {
   }
 
  private:
+  // Visibility to scripts is kPublic on every member; kHidden only asks the builder to leave it
+  // off.
   static uint32_t visible(uint32_t flags) {
     return flags & kHidden ? flags & ~kHidden : flags | kPublic;
   }

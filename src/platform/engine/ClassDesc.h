@@ -52,7 +52,7 @@ enum FieldFlags : uint32_t {
   kReadOnly = 1u << 2,   // scripts may only read
   kWriteOnly = 1u << 3,  // scripts may only write
   kStatic = 1u << 4,     // class-wide
-  kHidden = 1u << 5,     // declared for scene files and cloning only; scripts do not see it
+  kHidden = 1u << 5,     // to ClassBuilder: leave kPublic off (scene files and cloning only)
 };
 
 struct FieldDesc {
@@ -62,13 +62,15 @@ struct FieldDesc {
   void* (*address)(Object* self) = nullptr;  // self is ignored for class-wide fields
 
   bool is(uint32_t f) const { return (flags & f) == f; }
+  // Read from scene files and copied by cloning: a stored instance field.
+  bool isStored() const { return is(kStored) && !(flags & kStatic); }
 };
 
 struct PropertyDesc {
   std::string name;
   const TypeDesc* type = nullptr;
-  uint32_t flags = 0;                                    // kStatic for class-wide properties
-  void (*get)(Object* self, CallResult& out) = nullptr;  // null: write-only
+  uint32_t flags = 0;                                            // kPublic, kStatic, kReadOnly ...
+  void (*get)(Object* self, CallResult& out) = nullptr;          // null: write-only
   void (*set)(Object* self, CallArgs& in, int index) = nullptr;  // null: read-only
 };
 
@@ -82,6 +84,17 @@ struct OperationDesc {
   std::string name;
   bool isStatic = false;
   std::vector<Overload> overloads;
+};
+
+// A script function that instances of a class look up and call: in a global script table by name
+// ("Main", "FBHandler"), or in the table bound to a component (table "self"). The owning table
+// is always the first argument and is not listed in params.
+struct ScriptFunctionDesc {
+  std::string table;
+  std::string name;
+  std::vector<const TypeDesc*> params;
+  const TypeDesc* result = nullptr;  // null for none
+  bool required = false;
 };
 
 enum class ClassRole : uint8_t {
@@ -106,6 +119,7 @@ struct ClassDesc {
   std::string description;        // one line for the script reference
   // Components: the classes this one needs on its object; adding it adds the missing ones first.
   std::vector<const ClassDesc* (*)()> requiredComponents;
+  std::vector<ScriptFunctionDesc> scriptFunctions;  // what the class calls in scripts
 
   bool derivesFrom(const ClassDesc& other) const {
     for (const ClassDesc* c = this; c; c = c->base)

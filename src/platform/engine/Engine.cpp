@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -98,6 +99,7 @@ Engine::~Engine() {
   startQueue_.clear();
   destroyQueue_.clear();
   scenes_.clear();
+  clearDestroyedClassWideObjects();
   current_ = nullptr;
 }
 
@@ -365,7 +367,16 @@ bool Engine::resumeDue(Task::Handle h) const {
     case WaitKind::Until:
       return !p.condition || p.condition();
     case WaitKind::Operation:
-      if (p.operation && awaitOperations_) p.operation->waitUntilDone(awaitLimit_);
+      // Blocking once is enough: an operation still running after the whole limit would
+      // otherwise freeze every later frame for as long. It ends by its own limits (a download's
+      // time limits), and the task resumes in the first tick after, with the operation's error.
+      if (p.operation && awaitOperations_ && !p.stoppedBlocking &&
+          !p.operation->waitUntilDone(awaitLimit_)) {
+        p.stoppedBlocking = true;
+        Log::warning("The awaited operation \"" + p.operation->name() +
+                     "\" is still running after " + std::to_string(awaitLimit_.count()) +
+                     " ms; later frames go on without waiting for it");
+      }
       return !p.operation || p.operation->isDone();
   }
   return true;
@@ -409,6 +420,8 @@ void Engine::stopTasks(const Component& owner) {
 }
 
 int Engine::invokeRepeating(Component& owner, std::function<void()> fn, float first, float period) {
+  if (std::isnan(first) || std::isnan(period))
+    throw std::invalid_argument(owner.describe() + ": a timed call's time is not a number");
   const int id = nextInvokeId_++;
   timedCalls_.push_back({&owner, id, std::move(fn), time_.time + first, period});
   return id;

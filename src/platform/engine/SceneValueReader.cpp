@@ -93,8 +93,7 @@ void ValueReader::readFieldsOf(const Value& fields, Object& target, const ClassD
     if (!seen.insert(name).second) fail("field given twice");
     const FieldDesc* f = cls.findField(name);
     if (!f) fail("unknown field");
-    if (!f->is(kStored) || (f->flags & kStatic))
-      fail("not a stored field (scene files set stored fields only)");
+    if (!f->isStored()) fail("not a stored field (scene files set stored fields only)");
     readValue(it->value, *f->type, f->address(&target));
   }
   where_.resize(base);

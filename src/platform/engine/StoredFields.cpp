@@ -53,4 +53,14 @@ void clearObjectReferences(Object& o) {
         clearValue(*f.type, f.address(&o));
 }
 
+void clearDestroyedClassWideObjects() {
+  for (const ClassDesc* c : ClassRegistry::get().classes())
+    for (const FieldDesc& f : c->fields) {
+      if (!(f.flags & kStatic) || f.type->kind != Kind::Object) continue;
+      void* at = f.address(nullptr);
+      if (Object* held = f.type->getObject(at); held && held->destroyed())
+        f.type->setObject(at, nullptr);
+    }
+}
+
 }  // namespace platform::engine

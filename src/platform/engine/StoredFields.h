@@ -15,7 +15,7 @@ template <class Fn>
 void forEachStoredField(const ClassDesc& cls, Fn&& fn) {
   for (const ClassDesc* c = &cls; c; c = c->base)
     for (const FieldDesc& f : c->fields)
-      if (f.is(kStored) && !(f.flags & kStatic)) fn(f);
+      if (f.isStored()) fn(f);
 }
 
 // True when a value of type t may hold object references (itself, or in its elements or keys).
@@ -26,6 +26,11 @@ bool holdsObjects(const TypeDesc& t);
 // component is destroyed, so that references between its parts, or through scripts, do not keep
 // each other alive.
 void clearObjectReferences(Object& o);
+
+// Sets to none every described class-wide object field (a class's `instance`, say) of every
+// registered class that holds a destroyed object. The engine calls it when it shuts down, so that
+// the next engine starts without references into the last one's objects.
+void clearDestroyedClassWideObjects();
 
 // A default-constructed value of a described type in its own storage (map keys being built).
 class TempValue {

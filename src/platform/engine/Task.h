@@ -31,6 +31,9 @@ class Task {
     double due = 0;
     std::function<bool()> condition;
     Ref<AsyncOperation> operation;
+    // Operation, headless: the frame tick blocked its full limit once and the operation was still
+    // running; later ticks only look whether it is done.
+    bool stoppedBlocking = false;
     std::exception_ptr error;
 
     Task get_return_object() {
@@ -101,6 +104,7 @@ struct WaitFor : detail::WaitBase {
   void await_suspend(Task::Handle h) noexcept {
     h.promise().wait = WaitKind::Operation;
     h.promise().operation = std::move(operation);
+    h.promise().stoppedBlocking = false;
   }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/engine/Wait.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/ClassBuilder.h"
@@ -30,6 +31,8 @@ Wait& Wait::runner() {
 
 void Wait::Seconds(float seconds, Callback<> callback) {
   if (!callback) throw std::invalid_argument("Wait.Seconds: no callback");
+  // A wait of NaN seconds would never end, silently.
+  if (std::isnan(seconds)) throw std::invalid_argument("Wait.Seconds: the time is not a number");
   runner().startTask(waitSeconds(seconds, std::move(callback)));
 }
 

@@ -228,6 +228,53 @@ std::vector<const ClassDesc*> sortedClasses() {
   return classes;
 }
 
+// The annotation class of a script table: the global's own name, or for the table bound to a
+// component ("self") "<class>.Script".
+std::string scriptTableName(const ClassDesc& owner, const eng::ScriptFunctionDesc& f) {
+  return f.table == "self" ? hostName(owner.fullName) + ".Script" : f.table;
+}
+
+// The script tables the host calls, with the functions it looks up in them.
+std::string scriptTables() {
+  struct Table {
+    std::vector<std::string> owners;
+    std::vector<std::pair<const eng::ScriptFunctionDesc*, std::string>> functions;
+  };
+  std::map<std::string, Table> tables;
+  for (const ClassDesc* c : sortedClasses())
+    for (const auto& f : c->scriptFunctions) {
+      Table& t = tables[scriptTableName(*c, f)];
+      if (std::find(t.owners.begin(), t.owners.end(), c->fullName) == t.owners.end())
+        t.owners.push_back(c->fullName);
+      t.functions.emplace_back(&f, c->fullName);
+    }
+  std::ostringstream out;
+  out << "---@meta\n-- The script tables the host calls and the functions it looks up in them, "
+         "written by `spinora api` from the class descriptions. Every call passes the table "
+         "itself first.\n\n";
+  for (const auto& [name, t] : tables) {
+    out << "---";
+    if (name.ends_with(".Script"))
+      out << "A table bound to a " << name.substr(5, name.size() - 12) << " component";
+    else
+      out << "The global table \"" << name << "\"";
+    out << ", looked up by";
+    for (const auto& o : t.owners) out << " " << o;
+    out << ".\n---@class " << name << "\n";
+    std::set<std::string> seen;
+    for (const auto& [f, owner] : t.functions) {
+      if (!seen.insert(f->name).second) continue;
+      eng::Overload shape;
+      shape.params = f->params;
+      shape.result = f->result;
+      out << "---@field " << f->name << (f->required ? " " : "? ") << signature(shape, true, name)
+          << (f->required ? " required" : " optional") << "\n";
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
 }  // namespace
 
 std::string luaTypeName(const eng::TypeDesc& t) {
@@ -299,6 +346,7 @@ std::map<std::string, std::string> luaLsAnnotations() {
   std::ostringstream& host = files["Host.lua"];
   for (const std::string& ns : namespaces)
     host << hostName(ns) << " = " << hostName(ns) << " or {}\n";
+  files["Host.ScriptTables.lua"] << scriptTables();
   std::map<std::string, std::string> out;
   for (auto& [name, text] : files) out[name] = text.str();
   return out;
@@ -377,8 +425,13 @@ std::string luacheckConfig() {
   std::ostringstream out;
   out << "-- Written by `spinora api` from the class descriptions.\n"
       << "std = \"lua54\"\nallow_defined_top = true\n"
-      << "globals = { \"Main\", \"SlotsGameLua\", \"FBHandler\", \"ADHandler\", "
-         "\"AnimationEventHub\" }\n"
+      << "globals = {";
+  std::set<std::string> globals;
+  for (const ClassDesc* c : sortedClasses())
+    for (const auto& f : c->scriptFunctions)
+      if (f.table != "self") globals.insert(f.table);
+  for (const std::string& g : globals) out << " \"" << g << "\",";
+  out << " }\n"
       << "read_globals = {\n  Host = ";
   writeTree(out, host, 1);
   out << ",\n}\n";
@@ -424,6 +477,12 @@ std::string markdownReference() {
         out << "\n";
       }
   }
+  out << "\n## Script tables the host calls\n\n";
+  for (const ClassDesc* c : sortedClasses())
+    for (const auto& f : c->scriptFunctions)
+      out << "- `" << (f.table == "self" ? c->fullName + " self" : f.table) << "." << f.name
+          << "` (" << (f.required ? "required" : "optional") << "), looked up by `" << c->fullName
+          << "`\n";
   return out.str();
 }
 

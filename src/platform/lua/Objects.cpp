@@ -37,6 +37,9 @@ std::string keyText(lua_State* L, int idx) {
 
 // --- fields and properties ---
 
+// pushField and writeField handle numbers and flags themselves: a script reading or writing such
+// a field, the most common member access, skips the general value readers and their dispatch on
+// the type.
 void pushField(lua_State* L, const eng::FieldDesc& f, Object* self) {
   void* at = f.address(self);
   switch (f.type->kind) {
@@ -213,10 +216,10 @@ const MemberInfo& memberInfo(Binding& b, const ClassDesc& declaring, const eng::
 }
 
 bool visible(const eng::FieldDesc& f) {
-  return f.is(eng::kPublic) && !f.is(eng::kHidden);
+  return f.is(eng::kPublic);
 }
 bool visible(const eng::PropertyDesc& p) {
-  return !(p.flags & eng::kHidden);
+  return (p.flags & eng::kPublic) != 0;
 }
 
 // Fills the table at the top with the members of cls and its bases, the nearest declaration
@@ -293,15 +296,21 @@ int instanceIndex(lua_State* L) {
   throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
 }
 
-int instanceNewIndex(lua_State* L) {
-  ObjectBox* box = toObjectBox(L, 1);
-  Object* self = box ? box->object : nullptr;
+// __newindex of objects (upvalue 3 true) and of class tables (false): upvalue 1 is the member
+// table, upvalue 2 the class. Assigns a field or property; an operation or an unknown name is an
+// error.
+int memberNewIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   const int type = lua_rawget(L, lua_upvalueindex(1));
   const auto& cls = *static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2)));
   if (type == LUA_TLIGHTUSERDATA) {
     const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    if (!self || self->destroyed()) destroyedError(cls, keyText(L, 2));
+    Object* self = nullptr;
+    if (lua_toboolean(L, lua_upvalueindex(3))) {
+      ObjectBox* box = toObjectBox(L, 1);
+      self = box ? box->object : nullptr;
+      if (!self || self->destroyed()) destroyedError(cls, keyText(L, 2));
+    }
     lua_pop(L, 1);
     writeMember(L, m, self);
     return 0;
@@ -310,6 +319,13 @@ int instanceNewIndex(lua_State* L) {
     throw std::runtime_error(cls.fullName + "." + keyText(L, 2) +
                              " is an operation and cannot be assigned");
   throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
+}
+
+// Replaces the member table at the top with the __newindex closure over it.
+void pushMemberNewIndex(lua_State* L, const ClassDesc& cls, bool instances) {
+  lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
+  lua_pushboolean(L, instances);
+  lua_pushcclosure(L, trampoline<memberNewIndex>, 3);
 }
 
 int instanceEq(lua_State* L) {
@@ -350,8 +366,7 @@ void pushClassMeta(lua_State* L, const ClassDesc& cls) {
   lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
   lua_pushcclosure(L, trampoline<instanceIndex>, 2);
   lua_setfield(L, -3, "__index");
-  lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
-  lua_pushcclosure(L, trampoline<instanceNewIndex>, 2);
+  pushMemberNewIndex(L, cls, true);
   lua_setfield(L, -2, "__newindex");
   const luaL_Reg meta[] = {{"__eq", trampoline<instanceEq>},
                            {"__tostring", trampoline<instanceToString>},
@@ -377,22 +392,6 @@ int classIndex(lua_State* L) {
     readMember(L, *static_cast<const MemberInfo*>(lua_touserdata(L, -1)), nullptr);
     return 1;
   }
-  throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
-}
-
-int classNewIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  const int type = lua_rawget(L, lua_upvalueindex(1));
-  const auto& cls = *static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2)));
-  if (type == LUA_TLIGHTUSERDATA) {
-    const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    writeMember(L, m, nullptr);
-    return 0;
-  }
-  if (type == LUA_TFUNCTION)
-    throw std::runtime_error(cls.fullName + "." + keyText(L, 2) +
-                             " is an operation and cannot be assigned");
   throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
 }
 
@@ -547,8 +546,7 @@ void exposeClass(lua_State* L, const ClassDesc& cls) {
   lua_pushvalue(L, -1);
   lua_pushcclosure(L, trampoline<classPairs>, 1);
   lua_setfield(L, -3, "__pairs");
-  lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
-  lua_pushcclosure(L, trampoline<classNewIndex>, 2);
+  pushMemberNewIndex(L, cls, false);
   lua_setfield(L, -2, "__newindex");
   lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
   lua_pushcclosure(L, trampoline<classCall>, 1);

@@ -32,6 +32,10 @@ std::shared_ptr<void> makeStorage(const TypeDesc& t) {
 
 void* resolveView(const ViewBox& view) {
   if (!view.type) throw std::runtime_error("view was released");
+  // The owner's memory lives on while the view holds it, but a destroyed object's state is gone
+  // for scripts, as for any access through a destroyed object.
+  if (view.place.owner && view.place.owner->destroyed())
+    throw std::runtime_error(typeName(*view.type) + ": object was destroyed");
   void* at = view.place.root;
   const TypeDesc* type = view.place.rootType;
   for (const Step& step : view.place.path) {

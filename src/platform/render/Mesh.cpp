@@ -74,7 +74,7 @@ std::span<const int32_t> Mesh::subMeshTriangles(int32_t subMesh) const {
 }
 
 void Mesh::checkWhole(size_t n, size_t uv, size_t colors, std::span<const int32_t> indices,
-                      std::span<const SubMesh> subMeshes) const {
+                      std::span<const SubMesh> subMeshes, bool checkIndices) const {
   if (uv != 0 && uv != n)
     throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(uv) +
                                 " texture coordinates for " + std::to_string(n) + " vertices");
@@ -93,6 +93,7 @@ void Mesh::checkWhole(size_t n, size_t uv, size_t colors, std::span<const int32_
     throw std::invalid_argument("Mesh \"" + name() + "\": the sub-meshes cover " +
                                 std::to_string(next) + " of " + std::to_string(indices.size()) +
                                 " indices");
+  if (!checkIndices) return;
   // As unsigned numbers negative indices are the largest: the largest index alone tells.
   uint32_t largest = 0;
   for (int32_t i : indices) largest = std::max(largest, static_cast<uint32_t>(i));
@@ -106,7 +107,7 @@ void Mesh::checkWhole(size_t n, size_t uv, size_t colors, std::span<const int32_
 void Mesh::assign(std::span<const Vector3> vertices, std::span<const Vector2> uv,
                   std::span<const Color> colors, std::span<const int32_t> indices,
                   std::span<const SubMesh> subMeshes) {
-  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes);
+  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes, true);
   vertices_.assign(vertices.begin(), vertices.end());
   uv_.assign(uv.begin(), uv.end());
   colors_.assign(colors.begin(), colors.end());
@@ -133,8 +134,9 @@ void Mesh::setSubMeshes(std::vector<SubMesh> ranges) {
 
 void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
                     std::vector<Color>& colors, std::vector<int32_t>& indices,
-                    std::vector<SubMesh>& subMeshes) {
-  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes);
+                    std::vector<SubMesh>& subMeshes, IndexCheck check) {
+  checkWhole(vertices.size(), uv.size(), colors.size(), indices, subMeshes,
+             check == IndexCheck::kCheck);
   vertices_.swap(vertices);
   uv_.swap(uv);
   colors_.swap(colors);

@@ -64,10 +64,13 @@ class Mesh : public engine::Object {
               std::span<const SubMesh> subMeshes);
   // As assign, but exchanges storage with the given vectors instead of copying: the caller gets
   // the mesh's previous buffers back to refill, so a builder that refills the same mesh every
-  // frame neither copies nor allocates. A refused mesh leaves both sides as they were.
+  // frame neither copies nor allocates. A refused mesh leaves both sides as they were. A builder
+  // whose indices are valid by construction may skip their check (kIndicesValid); the counts and
+  // the sub-mesh ranges are checked always.
+  enum class IndexCheck { kCheck, kIndicesValid };
   void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
                 std::vector<engine::Color>& colors, std::vector<int32_t>& indices,
-                std::vector<SubMesh>& subMeshes);
+                std::vector<SubMesh>& subMeshes, IndexCheck check = IndexCheck::kCheck);
 
   const Bounds& bounds() const { return bounds_; }
   void setBounds(const Bounds& b) { bounds_ = b; }
@@ -85,7 +88,7 @@ class Mesh : public engine::Object {
  private:
   void checkPerVertex(size_t count, const char* what) const;
   void checkWhole(size_t vertices, size_t uv, size_t colors, std::span<const int32_t> indices,
-                  std::span<const SubMesh> subMeshes) const;
+                  std::span<const SubMesh> subMeshes, bool checkIndices) const;
 
   std::vector<engine::Vector3> vertices_;
   std::vector<engine::Vector2> uv_;

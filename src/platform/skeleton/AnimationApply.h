@@ -1,7 +1,7 @@
 #pragma once
 // Posing a skeleton with one animation at a time in seconds: bone keys relative to the setup pose,
-// slot colours and attachments as keyed. Before the first key a timeline holds its first key,
-// after the last key its last one.
+// slot colours and attachments as keyed. Before the first key a value timeline holds its first
+// key (an attachment timeline leaves the setup attachment), after the last key its last one.
 #include "platform/skeleton/SkeletonData.h"
 
 namespace platform::skeleton {

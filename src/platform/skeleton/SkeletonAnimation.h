@@ -8,8 +8,10 @@
 // with one sub-mesh per run of slots drawn with the same material. A slot's material is, in order:
 // its entry in the per-slot material table (a none entry draws with the engine's default sprite
 // material), else its attachment's atlas material; then the material override table maps that
-// material (atlas material → material to draw with instead). With a SkeletonRenderSeparator on
-// the object the mesh is cut into its part renderers instead, and this object's mesh stays empty.
+// material (atlas material → material to draw with instead). The renderer's materials are
+// written when that choice changes, unless other code has put materials of its own on the
+// renderer since (see SkeletonMeshBuilder). With a SkeletonRenderSeparator on the object the mesh
+// is cut into its part renderers instead, and this object's mesh stays empty.
 //
 // The skeleton and the state are made on first use (when the component wakes, or earlier when
 // other code asks for them) and again after `skeletonDataAsset` changes and Initialize(true). The

@@ -52,7 +52,9 @@ void SkeletonMeshBuilder::writeVertices(const Skeleton& skeleton, int32_t begin,
 }
 
 void SkeletonMeshBuilder::writeTo(render::Mesh& mesh, render::Renderer& renderer) {
-  mesh.exchange(vertices_, uvs_, colors_, indices_, subMeshes_);
+  // Attachment triangles were checked against their vertices when the file loaded.
+  mesh.exchange(vertices_, uvs_, colors_, indices_, subMeshes_,
+                render::Mesh::IndexCheck::kIndicesValid);
   mesh.setBounds(bounds_);
   if (written_ == materials_) return;
   // Materials that other code put on the renderer since the last write take the renderer over.

@@ -2,14 +2,14 @@
 #include <gmock/gmock.h>
 
 #include "CurveFixture.h"
-#include "platform/lua/LuaEnv.h"
+#include "support/ScriptTest.h"
 
 using namespace platform::engine;
 using ::testing::HasSubstr;
 
 namespace {
 
-class CurveScript : public CurveFixture {
+class CurveScript : public ScriptTestOf<CurveFixture> {
  protected:
   CurveScript() {
     board->transform().setLocalScale({2, 2, 1});
@@ -18,17 +18,7 @@ class CurveScript : public CurveFixture {
     target->m_mainSprite = sprite(64, 64, {0, 0, 32, 32});
     run("item = Host.Engine.SceneObject.Find('Board/Item'):GetComponent(Host.CurveItem)");
   }
-  void run(const std::string& code) { env.run(code, "test"); }
-  std::string errorOf(const std::string& code) {
-    try {
-      env.run(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
 
-  platform::lua::LuaEnv env;
   Ref<CurveItem> target;
 };
 

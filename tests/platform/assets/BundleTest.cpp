@@ -151,7 +151,7 @@ TEST_F(BundleTest, DamagedEntryThrowsNamingBundleAndEntry) {
   }
 }
 
-TEST_F(BundleTest, AsyncLoadCompletes) {
+TEST_F(BundleTest, ThreadedAsyncLoadCompletes) {
   const auto path = writeSample();
   Ref<BundleLoadOperation> op = Bundle::LoadFromFileAsync(path.string());
   ASSERT_TRUE(op);
@@ -161,7 +161,7 @@ TEST_F(BundleTest, AsyncLoadCompletes) {
   EXPECT_EQ(op->progress(), 1.0f);
 }
 
-TEST_F(BundleTest, AsyncLoadOfMissingFileCompletesWithoutBundle) {
+TEST_F(BundleTest, ThreadedAsyncLoadOfMissingFileCompletesWithoutBundle) {
   const auto path = dir_ / "no-such-bundle";
   LogCapture log;
   Ref<BundleLoadOperation> op = Bundle::LoadFromFileAsync(path.string());
@@ -170,14 +170,14 @@ TEST_F(BundleTest, AsyncLoadOfMissingFileCompletesWithoutBundle) {
   EXPECT_TRUE(log.contains(path.string(), LogLevel::Error));
 }
 
-TEST_F(BundleTest, AsyncLoadDroppedBeforeItEndsIsSafe) {
+TEST_F(BundleTest, ThreadedAsyncLoadDroppedBeforeItEndsIsSafe) {
   const auto path = writeSample();
   // Each operation is dropped at once: its destruction must wait for its worker (the sanitizer
   // builds report a worker that outlives it).
   for (int i = 0; i < 20; ++i) Bundle::LoadFromFileAsync(path.string());
 }
 
-TEST_F(BundleTest, ConcurrentReadsOfOneBundle) {
+TEST_F(BundleTest, ThreadedConcurrentReadsOfOneBundle) {
   Ref<Bundle> b = Bundle::LoadFromFile(writeSample().string());
   ASSERT_TRUE(b);
   std::atomic<int> wrong{0};

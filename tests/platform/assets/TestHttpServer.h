@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,7 +17,10 @@ namespace assets_test {
 
 class TestHttpServer {
  public:
-  TestHttpServer() {
+  // `routes` registers handlers before the server starts listening (registering them later
+  // races with the server's threads).
+  explicit TestHttpServer(const std::function<void(httplib::Server&)>& routes = nullptr) {
+    if (routes) routes(server_);
     // One request per connection: a body without announced length ends when the connection does.
     server_.set_keep_alive_max_count(1);
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {

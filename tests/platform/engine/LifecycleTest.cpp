@@ -306,6 +306,28 @@ TEST_F(TaskTest, AwaitablesResumeAtTheRightFrame) {
   EXPECT_EQ(log.back(), "op");
 }
 
+// Headless runs block a tick for an awaited operation, but only once per wait: an operation that
+// outlasts the limit must not freeze every later frame for as long.
+TEST_F(TaskTest, AHeadlessTickBlocksForAnAwaitedOperationOnlyOnce) {
+  engine.setAwaitOperations(true, std::chrono::milliseconds(20));
+  Ref<DoneLater> op = make<DoneLater>();
+  op->setName("slow download");
+  auto task = [&]() -> Task {
+    co_await WaitFor{op};
+    log.push_back("op at frame " + std::to_string(engine.time().frameCount));
+  };
+  owner->startTask(task());
+  LogCapture capture;
+  for (int i = 0; i < 5; ++i) engine.tick();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(capture.texts(LogLevel::Warning),
+            std::vector<std::string>{"The awaited operation \"slow download\" is still running "
+                                     "after 20 ms; later frames go on without waiting for it"});
+  op->finish();
+  engine.tick();
+  EXPECT_EQ(log, std::vector<std::string>{"op at frame 6"});
+}
+
 TEST_F(TaskTest, TasksEndWithTheirOwnersDestructionOrDeactivation) {
   struct Case {
     const char* name;

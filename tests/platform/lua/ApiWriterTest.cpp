@@ -73,6 +73,16 @@ TEST(ApiWriter, AnnotationsSayWhatTheDescriptionsSay) {
       << spinora.substr(0, 0);
   // Enumerations with their values.
   EXPECT_TRUE(has(spinora, "---@enum Host.Spinora.SymbolType\nHost.Spinora.SymbolType = {\n"));
+  // The script tables the host calls, with the functions it looks up.
+  const std::string& tables = files.at("Host.ScriptTables.lua");
+  EXPECT_TRUE(has(tables, "---@class Main\n")) << tables;
+  EXPECT_TRUE(has(tables, "---@field init fun(self: Main) required\n")) << tables;
+  EXPECT_TRUE(has(tables, "---@field onApplicationPause? fun(self: Main, a1: boolean) optional\n"));
+  EXPECT_TRUE(has(tables,
+                  "---@field update? fun(self: Host.GameLua.BaseUpdateLuaBehaviour.Script, "
+                  "a1: number) optional\n"))
+      << tables;
+  EXPECT_TRUE(has(tables, "---@field AnimationEventFunc fun(self: AnimationEventHub, a1: string)"));
   // Every class is there.
   for (const engine::ClassDesc* c : engine::ClassRegistry::get().classes()) {
     bool found = false;
@@ -89,6 +99,7 @@ TEST(ApiWriter, TheReferenceGroupsByNamespaceWithDescriptions) {
   EXPECT_TRUE(has(md, "\n## Host.Engine\n"));
   EXPECT_TRUE(has(md, "- `Spinora.SymbolObjectPool` (Engine.Component): Keeps idle instances"));
   EXPECT_TRUE(has(md, "- enumeration `Spinora.SymbolType`:"));
+  EXPECT_TRUE(has(md, "- `Main.init` (required), looked up by `BootBehaviour`\n"));
 }
 
 // The sample game against the annotations, when a packaged linter is there: every name it

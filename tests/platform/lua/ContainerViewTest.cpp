@@ -74,6 +74,23 @@ TEST_F(ContainerViews, ArraysHaveAFixedLength) {
   EXPECT_THAT(counter->slots, ElementsAre(0, 0, 9));
 }
 
+// Views a script still holds after their owner is destroyed: every access is an error.
+TEST_F(ContainerViews, ViewsOfADestroyedOwnerRefuseEveryAccess) {
+  counter->values = {1, 2};
+  counter->scores = {{"ann", 3}};
+  run("values, slots, scores = c.values, c.slots, c.scores");
+  counter->destroyNow();
+  for (const char* code :
+       {"local x = values[0]", "values[0] = 5", "values:Add(3)", "local n = values.Count",
+        "for i, x in pairs(values) do end", "local x = slots[1]", "slots[1] = 4",
+        "local n = #slots", "local x = scores.ann", "scores.bob = 1", "scores:Remove('ann')"}) {
+    SCOPED_TRACE(code);
+    EXPECT_THAT(errorOf(code), HasSubstr("object was destroyed"));
+  }
+  EXPECT_THAT(counter->values, ElementsAre(1, 2)) << "nothing was written";
+  EXPECT_EQ(counter->scores.size(), 1u);
+}
+
 TEST_F(ContainerViews, SequencesConvertWholeOrNotAtAll) {
   counter->values = {1};
   run(R"lua(

@@ -237,6 +237,10 @@ TEST_F(JsonModule, StringsAndUnicodeEscapes) {
     eq(json.decode(json.encode({[all] = all}))[all], all)
     local v, err = json.decode('"\\ud83d"')
     eq(v, nil); eq(err, "The surrogate pair in string is invalid. (at offset 1)")
+    -- Found by fuzzing: a lone low surrogate decoded to bytes that are no UTF-8.
+    local v2, err2 = json.decode('["\\ude00"]')
+    eq(v2, nil)
+    assert(err2:find("The surrogate pair in string is invalid.", 1, true), err2)
   )lua"),
             "");
 }
@@ -256,6 +260,19 @@ TEST_F(JsonModule, TextThatIsNotUtf8IsRefusedBothWays) {
       raises(function() json.encode({ ["k" .. bad] = 1 }, { sort_keys = true, pretty = true }) end,
              "cannot encode a key that is not valid UTF-8")
     end
+  )lua"),
+            "");
+}
+
+// Found by fuzzing: a number beyond a double's range decoded to infinity, which encode refuses.
+TEST_F(JsonModule, NumbersBeyondADoubleAreRefused) {
+  EXPECT_EQ(run(R"lua(
+    for _, text in ipairs({ "[2e308]", "[-1e400]", '{"a": 1' .. ("0"):rep(400) .. '}' }) do
+      local v, err = json.decode(text)
+      eq(v, nil, "value of " .. text:sub(1, 20))
+      assert(err:find("Number too big to be stored in double.", 1, true), err)
+    end
+    eq(json.decode("[1.7976931348623157e308]")[1], 1.7976931348623157e308)
   )lua"),
             "");
 }

@@ -2,32 +2,22 @@
 #include <gmock/gmock.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/lua/LuaEnv.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/Screen.h"
+#include "support/ScriptTest.h"
 
 using namespace platform::engine;
 using ::testing::HasSubstr;
 
 namespace {
 
-class RenderScriptTest : public ::testing::Test {
+class RenderScriptTest : public ScriptTest {
  protected:
   ~RenderScriptTest() override {
     platform::render::Screen::setSize(platform::render::Screen::kDefaultWidth,
                                       platform::render::Screen::kDefaultHeight);
   }
-  void run(const std::string& code) { env.run(code, "test"); }
-  std::string errorOf(const std::string& code) {
-    try {
-      env.run(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
   Engine engine;
-  platform::lua::LuaEnv env;
 };
 
 TEST_F(RenderScriptTest, MaterialsShadersAndBlocks) {

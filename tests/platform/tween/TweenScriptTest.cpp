@@ -7,8 +7,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/lua/LuaEnv.h"
 #include "platform/tween/Tweener.h"
+#include "support/ScriptTest.h"
 
 using namespace platform::engine;
 using platform::tween::Tweener;
@@ -16,23 +16,13 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class TweenScript : public ::testing::Test {
+class TweenScript : public ScriptTest {
  protected:
-  void run(const std::string& code) { env.run(code, "test"); }
-  std::string errorOf(const std::string& code) {
-    try {
-      env.run(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.tick(0.25f);
   }
 
   Engine engine;
-  platform::lua::LuaEnv env;
 };
 
 TEST_F(TweenScript, ValueTweenCallsBackIntoLua) {

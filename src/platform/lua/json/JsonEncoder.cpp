@@ -1,6 +1,5 @@
 #include "platform/lua/json/JsonEncoder.h"
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/writer.h>
 
@@ -23,15 +22,7 @@ using PrettyWriter =
 
 // JSON text holds UTF-8 only, so strings and keys are checked before they are written (the
 // writers' own check does not reach the pretty writer).
-bool isValidUtf8(const char* text, size_t length) {
-  struct Discard {
-    void Put(char) {}
-  } discard;
-  rapidjson::MemoryStream in(text, length);
-  while (in.Tell() < length)
-    if (!rapidjson::UTF8<>::Validate(in, discard)) return false;
-  return true;
-}
+using engine::isValidUtf8;
 
 // A marked array may have holes (written as null), but not so many that a stray large index
 // turns a few elements into a huge text.

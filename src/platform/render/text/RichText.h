@@ -12,8 +12,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/TypeDesc.h"
+#include "platform/render/text/TextAnchor.h"
 #include "platform/render/ui/MaskableGraphic.h"
-#include "platform/render/ui/Text.h"
 
 namespace platform::render {
 

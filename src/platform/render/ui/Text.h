@@ -14,23 +14,10 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/text/TextAnchor.h"
 #include "platform/render/ui/MaskableGraphic.h"
 
 namespace platform::render {
-
-// Where text sits in its rectangle ("Engine.TextAnchor").
-enum class TextAnchor : int32_t {
-  UpperLeft = 0,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
-const engine::EnumDesc& describeEnum(TextAnchor);
 
 struct TextLine {
   size_t begin = 0, end = 0;  // byte range in the text (without the line break)

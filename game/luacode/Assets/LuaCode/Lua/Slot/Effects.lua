@@ -23,7 +23,7 @@ function Effects.new(game)
   self.game = game
   self.pulsing = {}
   self.time = 0
-  self.coinFly = component("CoinFly", "CoinFly")
+  self.coinFly = component("EffectsCanvas/CoinFly", "CoinFly")
   self.celebration = component("Celebration", "SpineEffect")
   self.shower = component("CoinShower", "ParticleAttractor")
   local balance = Engine.SceneObject.Find(EFFECTS_ROOT .. "/Balance")

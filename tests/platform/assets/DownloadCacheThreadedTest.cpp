@@ -34,9 +34,9 @@ DownloadLimits testLimits() {
   return l;
 }
 
-class DownloadCacheTest : public ::testing::Test {
+class DownloadCacheThreadedTest : public ::testing::Test {
  protected:
-  DownloadCacheTest() {
+  DownloadCacheThreadedTest() {
     auto& s = server_.server();
     s.Get("/boot", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(boot_, "application/octet-stream");
@@ -68,7 +68,7 @@ class DownloadCacheTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(DownloadCacheTest, DownloadsOnceThenLoadsFromTheCache) {
+TEST_F(DownloadCacheThreadedTest, DownloadsOnceThenLoadsFromTheCache) {
   Ref<DownloadCache> cache = DownloadCache::open(userDir_.path(), testLimits());
   EXPECT_EQ(DownloadCache::current(), cache);
   EXPECT_EQ(cache->folder(), userDir_.path() / "cache");
@@ -90,7 +90,7 @@ TEST_F(DownloadCacheTest, DownloadsOnceThenLoadsFromTheCache) {
   EXPECT_FALSE(DownloadCache::current());
 }
 
-TEST_F(DownloadCacheTest, EntryNameIsAHashOfVersionAndAddress) {
+TEST_F(DownloadCacheThreadedTest, EntryNameIsAHashOfVersionAndAddress) {
   DownloadCache cache(userDir_ / "cache", testLimits());
   const std::string url = server_.url("/boot");
   ASSERT_TRUE(load(cache, url, 7)->bundle());
@@ -105,7 +105,7 @@ TEST_F(DownloadCacheTest, EntryNameIsAHashOfVersionAndAddress) {
   EXPECT_EQ(cache.entryPath(sneaky, 1).parent_path(), cache.folder());
 }
 
-TEST_F(DownloadCacheTest, VersionsOfOneAddressAreKeptApart) {
+TEST_F(DownloadCacheThreadedTest, VersionsOfOneAddressAreKeptApart) {
   DownloadCache cache(userDir_ / "cache", testLimits());
   const std::string url = server_.url("/versioned");
   EXPECT_EQ(bootText(load(cache, url, 1)), "answer 1");
@@ -118,14 +118,14 @@ TEST_F(DownloadCacheTest, VersionsOfOneAddressAreKeptApart) {
   EXPECT_EQ(assets_test::fileNames(cache.folder()).size(), 2u);
 }
 
-TEST_F(DownloadCacheTest, FollowsRedirects) {
+TEST_F(DownloadCacheThreadedTest, FollowsRedirects) {
   DownloadCache cache(userDir_ / "cache", testLimits());
   const std::string url = server_.url("/old");
   EXPECT_EQ(bootText(load(cache, url, 2)), "boot script v2");
   EXPECT_TRUE(cache.isCached(url, 2));
 }
 
-TEST_F(DownloadCacheTest, FailuresCompleteWithAnErrorAndLeaveNoEntry) {
+TEST_F(DownloadCacheThreadedTest, FailuresCompleteWithAnErrorAndLeaveNoEntry) {
   auto& s = server_.server();
   const std::string half = boot_.substr(0, boot_.size() / 2);
   s.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
@@ -220,7 +220,7 @@ TEST_F(DownloadCacheTest, FailuresCompleteWithAnErrorAndLeaveNoEntry) {
   EXPECT_EQ(server_.requests("/boot"), 0) << "a redirect to ftp was followed";
 }
 
-TEST_F(DownloadCacheTest, OnlyHttpAddressesAreAccepted) {
+TEST_F(DownloadCacheThreadedTest, OnlyHttpAddressesAreAccepted) {
   DownloadCache cache(userDir_ / "cache", testLimits());
   for (const std::string& url :
        std::vector<std::string>{"ftp://127.0.0.1:" + std::to_string(server_.port()) + "/boot",
@@ -236,7 +236,7 @@ TEST_F(DownloadCacheTest, OnlyHttpAddressesAreAccepted) {
   EXPECT_TRUE(assets_test::fileNames(cache.folder()).empty());
 }
 
-TEST_F(DownloadCacheTest, MessagesShowNoQueryOrCredentials) {
+TEST_F(DownloadCacheThreadedTest, MessagesShowNoQueryOrCredentials) {
   DownloadCache cache(userDir_ / "cache", testLimits());
   const std::string host = "127.0.0.1:" + std::to_string(server_.port());
   LogCapture log;
@@ -255,7 +255,7 @@ TEST_F(DownloadCacheTest, MessagesShowNoQueryOrCredentials) {
       EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
 
-TEST_F(DownloadCacheTest, PartialDownloadIsNotCachedAndDestructionStopsIt) {
+TEST_F(DownloadCacheThreadedTest, PartialDownloadIsNotCachedAndDestructionStopsIt) {
   const std::string half = boot_.substr(0, boot_.size() / 2);
   std::atomic<bool> halfSent{false};
   std::atomic<bool> release{false};
@@ -277,7 +277,9 @@ TEST_F(DownloadCacheTest, PartialDownloadIsNotCachedAndDestructionStopsIt) {
   const auto folder = cache->folder();
   // Wait until the half has arrived in the temporary file.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (op->progress() < 0.4f && std::chrono::steady_clock::now() < end)
+  // The server marks the half as sent after its write returns, which may be after the client
+  // has seen it: wait for both.
+  while ((op->progress() < 0.4f || !halfSent.load()) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_TRUE(halfSent.load());
   EXPECT_FALSE(op->isDone());
@@ -294,7 +296,7 @@ TEST_F(DownloadCacheTest, PartialDownloadIsNotCachedAndDestructionStopsIt) {
   release = true;
 }
 
-TEST_F(DownloadCacheTest, DamagedCachedEntryIsRemovedAndDownloadedAgainLater) {
+TEST_F(DownloadCacheThreadedTest, DamagedCachedEntryIsRemovedAndDownloadedAgainLater) {
   DownloadCache cache(userDir_ / "cache", testLimits());
   const std::string url = server_.url("/boot");
   ASSERT_TRUE(load(cache, url, 2)->bundle());
@@ -309,7 +311,7 @@ TEST_F(DownloadCacheTest, DamagedCachedEntryIsRemovedAndDownloadedAgainLater) {
   EXPECT_EQ(server_.requests("/boot"), 2);
 }
 
-TEST_F(DownloadCacheTest, LeftoverPartialFilesAreRemovedOnOpen) {
+TEST_F(DownloadCacheThreadedTest, LeftoverPartialFilesAreRemovedOnOpen) {
   const auto folder = userDir_ / "cache";
   std::filesystem::create_directories(folder);
   assets_test::writeFile(folder / "0123.abcdef.part", Bytes{1, 2, 3});
@@ -318,7 +320,7 @@ TEST_F(DownloadCacheTest, LeftoverPartialFilesAreRemovedOnOpen) {
   EXPECT_EQ(assets_test::fileNames(folder), std::vector<std::string>{"kept.bundle"});
 }
 
-TEST_F(DownloadCacheTest, WithoutAnOpenCacheNothingIsCachedAndLoadsFail) {
+TEST_F(DownloadCacheThreadedTest, WithoutAnOpenCacheNothingIsCachedAndLoadsFail) {
   DownloadCache::closeCurrent();
   const std::string url = server_.url("/boot");
   EXPECT_FALSE(DownloadCache::IsCached(url, 2));
@@ -329,3 +331,81 @@ TEST_F(DownloadCacheTest, WithoutAnOpenCacheNothingIsCachedAndLoadsFail) {
   EXPECT_NE(op->error().value_or("").find(url), std::string::npos);
   EXPECT_EQ(server_.totalRequests(), 0);
 }
+
+namespace {
+
+// Servers that never finish: one dripping two bytes a second, one sending fast but without end.
+TEST_F(DownloadCacheThreadedTest, SlowOrEndlessTransfersEndWithATimeError) {
+  std::atomic<bool> stop{false};
+  server_.server().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [&](size_t, httplib::DataSink& sink) {
+                                       std::this_thread::sleep_for(std::chrono::seconds(1));
+                                       return !stop && sink.write("PK", 2);
+                                     });
+  });
+  server_.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider(
+        "application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          const std::string piece(400, 'e');  // 8 KB a second, above the low-speed limit
+          return !stop && sink.write(piece.data(), piece.size());
+        });
+  });
+  DownloadLimits limits = testLimits();
+  limits.lowSpeedBytesPerSecond = 100;
+  limits.stallSeconds = 1;
+  limits.totalTimeoutSeconds = 3;
+  for (const char* path : {"/drip", "/endless"}) {
+    SCOPED_TRACE(path);
+    assets_test::ScratchDir dir;
+    DownloadCache cache(dir / "cache", limits);
+    LogCapture log;
+    Ref<CacheLoadOperation> op = load(cache, server_.url(path), 2);
+    EXPECT_FALSE(op->bundle());
+    EXPECT_NE(op->error().value_or("").find("the transfer took too long"), std::string::npos)
+        << op->error().value_or("");
+    EXPECT_TRUE(assets_test::fileNames(cache.folder()).empty());
+  }
+  stop = true;
+}
+
+// A second process (here: a second cache) opening the same folder while a download runs removes
+// only stale partial files, never the one being written.
+TEST_F(DownloadCacheThreadedTest, ASecondCacheOnTheFolderLeavesADownloadInProgress) {
+  const std::string half = boot_.substr(0, boot_.size() / 2);
+  std::atomic<bool> release{false};
+  server_.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(boot_.size(), "application/octet-stream",
+                             [&](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) return sink.write(half.data(), half.size());
+                               while (!release && sink.is_writable())
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                               return sink.write(boot_.data() + offset, boot_.size() - offset);
+                             });
+  });
+  const auto folder = userDir_ / "cache";
+  std::filesystem::create_directories(folder);
+  assets_test::writeFile(folder / "stale.abcdef.part", Bytes{1, 2, 3});
+  DownloadCache first(folder, testLimits());
+  EXPECT_FALSE(std::filesystem::exists(folder / "stale.abcdef.part"));
+  Ref<CacheLoadOperation> op = first.loadFromCacheOrDownload(server_.url("/slow"), 2);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (op->progress() < 0.4f && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(assets_test::fileNames(folder).size(), 1u);
+
+  assets_test::writeFile(folder / "stale.abcdef.part", Bytes{1, 2, 3});
+  DownloadCache second(folder, testLimits());
+  const auto names = assets_test::fileNames(folder);
+  ASSERT_EQ(names.size(), 1u) << "the stale file is removed, the live one kept";
+  EXPECT_TRUE(names[0].ends_with(".part")) << names[0];
+  EXPECT_NE(names[0], "stale.abcdef.part");
+
+  release = true;
+  ASSERT_TRUE(waitUntilDone(*op));
+  EXPECT_EQ(bootText(op), "boot script v2") << op->error().value_or("");
+  EXPECT_TRUE(second.isCached(server_.url("/slow"), 2));
+}
+
+}  // namespace
