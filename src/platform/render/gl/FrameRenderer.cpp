@@ -470,6 +470,8 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
     const ShaderValue* v = lookup(b.block, m, u.name);
     switch (u.type) {
       case GL_SAMPLER_2D: {
+        // The texture first: an upload goes through a unit of its own (TextureCache), and the
+        // sampler's unit is made active only after it, for the binding.
         uint32_t id = mainTex;
         if (u.name != Material::kMainTex) {
           const Texture* t =
