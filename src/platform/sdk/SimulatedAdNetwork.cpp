@@ -55,10 +55,16 @@ class SimulatedAdNetwork::Ad : public std::enable_shared_from_this<Ad> {
  public:
   enum class State { Idle, Loading, Loaded, Showing, Destroyed };
 
-  Ad(SimulatedAdNetwork& network, AdFormat format, std::string unit)
-      : network_(&network), format_(format), unit_(std::move(unit)) {}
+  Ad(std::weak_ptr<SimulatedAdNetwork> network, AdFormat format, std::string unit)
+      : network_(std::move(network)), format_(format), unit_(std::move(unit)) {}
 
   void load(const AdRequest& request, const std::string& unit) {
+    const std::shared_ptr<SimulatedAdNetwork> network = network_.lock();
+    if (!network) {
+      Log::warning(std::string("ads: a load of ") + formatName(format_) +
+                   " whose network is gone was ignored");
+      return;
+    }
     std::unique_lock lock(mutex_);
     if (state_ == State::Destroyed || state_ == State::Showing) {
       lock.unlock();
@@ -70,16 +76,16 @@ class SimulatedAdNetwork::Ad : public std::enable_shared_from_this<Ad> {
     state_ = State::Loading;
     const uint64_t generation = ++generation_;
     lock.unlock();
-    network_->lastRequest_ = request;
-    const std::optional<bool> fill = network_->drawFill();
+    network->lastRequest_ = request;
+    const std::optional<bool> fill = network->drawFill();
     auto self = shared_from_this();
     if (!fill) {
-      network_->schedule(
+      network->schedule(
           0, [self, generation] { self->finishLoad(generation, false, kNotConfigured); });
       return;
     }
     Log::info(std::string("ads: loading ") + formatName(format_) + " of " + unit_);
-    network_->schedule(network_->settings_->loadSeconds, [self, generation, filled = *fill] {
+    network->schedule(network->settings_->loadSeconds, [self, generation, filled = *fill] {
       self->finishLoad(generation, filled, kNoFill);
     });
   }
@@ -90,22 +96,24 @@ class SimulatedAdNetwork::Ad : public std::enable_shared_from_this<Ad> {
   }
 
   void show() {
+    const std::shared_ptr<SimulatedAdNetwork> network = network_.lock();
+    if (!network) return;
     {
       std::lock_guard lock(mutex_);
       if (state_ != State::Loaded) return;
       state_ = State::Showing;
     }
-    const double play = network_->settings_ ? network_->settings_->playSeconds : 0;
+    const double play = network->settings_ ? network->settings_->playSeconds : 0;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", play);
     Log::info(std::string("ads: showing ") + formatName(format_) + " for " + seconds + " s");
     auto self = shared_from_this();
-    network_->schedule(0, [self] { self->raise(self->opening_); });
+    network->schedule(0, [self] { self->raise(self->opening_); });
     if (format_ == AdFormat::RewardedVideo)
-      network_->schedule(play, [self] {
+      network->schedule(play, [self] {
         for (auto& h : self->handlers(self->rewarded_)) h(AdReward{"coins", 1});
       });
-    network_->schedule(play, [self] {
+    network->schedule(play, [self] {
       {
         std::lock_guard lock(self->mutex_);
         if (self->state_ == State::Showing) self->state_ = State::Idle;
@@ -156,7 +164,7 @@ class SimulatedAdNetwork::Ad : public std::enable_shared_from_this<Ad> {
     for (auto& h : handlers(list)) h();
   }
 
-  SimulatedAdNetwork* network_;  // main thread only; the network outlives its ads' calls
+  std::weak_ptr<SimulatedAdNetwork> network_;  // used on the main thread only
   const AdFormat format_;
   std::string unit_;
   mutable std::mutex mutex_;
@@ -206,8 +214,6 @@ class SimInterstitial : public InterstitialAd {
 
 SimulatedAdNetwork::SimulatedAdNetwork(std::optional<settings::AdNetworkSettings> settings)
     : settings_(settings), random_(settings ? settings->seed : 0) {
-  rewarded_ = std::make_unique<SimRewardedVideo>(
-      std::make_shared<Ad>(*this, AdFormat::RewardedVideo, std::string()));
   worker_ = std::thread([this] { work(); });
 }
 
@@ -221,12 +227,17 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
 }
 
 RewardBasedVideoAd& SimulatedAdNetwork::rewardBasedVideo() {
+  // Made on first use: its ad reaches the network through a weak handle, which needs the
+  // network's own shared handle to exist.
+  if (!rewarded_)
+    rewarded_ = std::make_unique<SimRewardedVideo>(
+        std::make_shared<Ad>(weak_from_this(), AdFormat::RewardedVideo, std::string()));
   return *rewarded_;
 }
 
 std::shared_ptr<InterstitialAd> SimulatedAdNetwork::createInterstitial(const std::string& adUnit) {
   return std::make_shared<SimInterstitial>(
-      std::make_shared<Ad>(*this, AdFormat::Interstitial, adUnit), adUnit);
+      std::make_shared<Ad>(weak_from_this(), AdFormat::Interstitial, adUnit), adUnit);
 }
 
 void SimulatedAdNetwork::setSecondNetworkKey(const std::string& key) {

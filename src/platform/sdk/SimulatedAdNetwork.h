@@ -24,6 +24,8 @@
 
 namespace platform::sdk {
 
+// Made with std::make_shared: its ads reach it through weak handles, so an interstitial that
+// outlives its network only logs a warning when loaded.
 class SimulatedAdNetwork : public AdSdk, public std::enable_shared_from_this<SimulatedAdNetwork> {
  public:
   static constexpr const char* kNotConfigured = "no ad network configured";

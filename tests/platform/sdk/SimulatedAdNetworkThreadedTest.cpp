@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 
 using namespace platform::sdk;
@@ -100,6 +101,17 @@ TEST(SimulatedAdNetworkThreaded, ADestroyedInterstitialRaisesNothing) {
   EXPECT_EQ(r.take(), Events{"i-failed:no fill"});
 }
 
+TEST(SimulatedAdNetworkThreaded, AnInterstitialThatOutlivesItsNetworkLoadsNothing) {
+  platform::engine::LogCapture log;
+  auto network = std::make_shared<SimulatedAdNetwork>(AdNetworkSettings{1, 0.5, 2, 0});
+  auto interstitial = network->createInterstitial("unit");
+  network.reset();
+  interstitial->loadAd(AdRequest{});
+  interstitial->show();
+  EXPECT_FALSE(interstitial->isLoaded());
+  EXPECT_TRUE(log.contains("whose network is gone", platform::engine::LogLevel::Warning));
+}
+
 TEST(SimulatedAdNetworkThreaded, AReloadReplacesTheLoadInProgress) {
   auto network = std::make_shared<SimulatedAdNetwork>(AdNetworkSettings{1, 0.5, 2, 0});
   Recorder r;
@@ -116,7 +128,8 @@ TEST(SimulatedAdNetworkThreaded, AReloadReplacesTheLoadInProgress) {
 // Fills follow the seeded draws: the same seed, the same fills; the fill rate bounds them.
 TEST(SimulatedAdNetworkThreaded, FillsFollowTheSeedAndTheFillRate) {
   const auto fills = [](double rate, uint64_t seed) {
-    auto network = std::make_shared<SimulatedAdNetwork>(AdNetworkSettings{rate, 0.125, 0.125, seed});
+    auto network =
+        std::make_shared<SimulatedAdNetwork>(AdNetworkSettings{rate, 0.125, 0.125, seed});
     Recorder r;
     r.watch(network->rewardBasedVideo());
     std::string pattern;
