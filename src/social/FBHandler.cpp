@@ -403,35 +403,38 @@ void FBHandler::DeleteMessageCallback(const SocialResult& result) {
 
 const ClassDesc& FBHandler::staticClass() {
   using H = FBHandler;
-  using Id = void(std::string);  // the notifications that carry a user id
-  static const ClassDesc d = ClassBuilder<H>("FBHandler")
-                                 .callsScript<void()>("FBHandler", "onFBConnectChanged")
-                                 .callsScript<void()>("FBHandler", "onProfile")
-                                 .callsScript<void()>("FBHandler", "onFetchFriends")
-                                 .callsScript<Id>("FBHandler", "onAvatar")
-                                 .callsScript<Id>("FBHandler", "onSendedFreeCoinToFriend")
-                                 .callsScript<void()>("FBHandler", "onMessage")
-                                 .base<Component>()
-                                 .staticField<&H::instance>("instance")
-                                 .field<&H::mUser>("mUser")
-                                 .field<&H::mUser>("user", kReadOnly)
-                                 .field<&H::mFriends>("friends", kReadOnly)
-                                 .field<&H::mHasFetchFriends>("hasFetchFriends", kReadOnly)
-                                 .field<&H::mMessages>("messages", kReadOnly)
-                                 .field<&H::mAvatars>("avatars", kReadOnly)
-                                 .method<&H::GetAvatar>("GetAvatar")
-                                 .method<&H::Clear>("Clear")
-                                 .method<&H::isLoggedIn>("isLoggedIn")
-                                 .method<&H::Login>("Login")
-                                 .method<&H::Logout>("Logout")
-                                 .method<&H::InviteFriends>("InviteFriends")
-                                 .method<&H::AskForFreeCoin>("AskForFreeCoin")
-                                 .method<&H::SendFreeCoin>("SendFreeCoin")
-                                 .method<&H::Share>("Share")
-                                 .method<&H::CheckIncomingMessage>("CheckIncomingMessage")
-                                 .method<&H::DeleteMessage>("DeleteMessage")
-                                 .method<&H::FBEvent>("FBEvent")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<H>("FBHandler")
+          .describe(
+              "The social network for scripts: login, the player's profile, friends, pictures, "
+              "requests and gifts; tells the script table \"FBHandler\" what changed.")
+          .callsScript<void()>("FBHandler", "onFBConnectChanged")
+          .callsScript<void()>("FBHandler", "onProfile")
+          .callsScript<void()>("FBHandler", "onFetchFriends")
+          .callsScript<void(std::string)>("FBHandler", "onAvatar")
+          .callsScript<void(std::string)>("FBHandler", "onSendedFreeCoinToFriend")
+          .callsScript<void()>("FBHandler", "onMessage")
+          .base<Component>()
+          .staticField<&H::instance>("instance")
+          .field<&H::mUser>("mUser")
+          .field<&H::mUser>("user", kReadOnly)
+          .field<&H::mFriends>("friends", kReadOnly)
+          .field<&H::mHasFetchFriends>("hasFetchFriends", kReadOnly)
+          .field<&H::mMessages>("messages", kReadOnly)
+          .field<&H::mAvatars>("avatars", kReadOnly)
+          .method<&H::GetAvatar>("GetAvatar")
+          .method<&H::Clear>("Clear")
+          .method<&H::isLoggedIn>("isLoggedIn")
+          .method<&H::Login>("Login")
+          .method<&H::Logout>("Logout")
+          .method<&H::InviteFriends>("InviteFriends")
+          .method<&H::AskForFreeCoin>("AskForFreeCoin")
+          .method<&H::SendFreeCoin>("SendFreeCoin")
+          .method<&H::Share>("Share")
+          .method<&H::CheckIncomingMessage>("CheckIncomingMessage")
+          .method<&H::DeleteMessage>("DeleteMessage")
+          .method<&H::FBEvent>("FBEvent")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(FBHandler);
