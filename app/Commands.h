@@ -51,6 +51,11 @@ struct ApiOptions {
 void addApiCommand(CLI::App& app, ApiOptions& o, std::function<void()> run);
 int writeApi(const ApiOptions& o);
 
+// spinora play: the game in a window.
+struct PlayOptions : HostCommandOptions {};
+void addPlayCommand(CLI::App& app, PlayOptions& o, std::function<void()> run);
+int playGame(const PlayOptions& o);
+
 // The sample game's data folder: "game" beside the executable, else where the build put it.
 std::string sampleDataDir();
 // The folder holding one user folder per game, named after its package identifier.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "Screenshot.h"
 #include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Simulate.h"
@@ -20,6 +21,7 @@ void addExecCommand(CLI::App& app, ExecOptions& o, std::function<void()> run) {
   auto* cmd = app.add_subcommand("exec", "Run a plain Lua file in a started host");
   cmd->add_option("FILE", o.file, "The Lua file")->required();
   addHostOptions(*cmd, o, 0);
+  addDrawingOptions(*cmd, o);
   cmd->add_option("--game", o.gameDir,
                   "A game's data folder: its settings and data, and its script bundle's modules "
                   "for require");
@@ -59,6 +61,7 @@ int execFile(const ExecOptions& o) {
     host.settingsFile = o.settingsFile;
     host.seed = o.seed;
     HostRuntime runtime(host);
+    const ScreenshotSession drawing(o, runtime.engine());
     Simulate::setEnabled(true);  // scripts run by exec (and test) may drive the app
     // The runtime closes the environment after the engine, so that components bound to script
     // tables still reach them while they are disabled and destroyed.

@@ -23,6 +23,8 @@ struct HostCommandOptions {
   bool logFrames = false;
   bool quiet = false;
   std::string dumpScene;
+  std::string screenshot;  // --screenshot FILE.png: draw headless, write the last frame
+  std::string size;        // --size WxH
 };
 
 // Adds the options of HostCommandOptions to a run or exec command; the one place to extend them.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Screenshot.h"
 #include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Application.h"
@@ -17,6 +18,7 @@ void addRunCommand(CLI::App& app, RunOptions& o, std::function<void()> run) {
   cmd->add_option("DATA_DIR", o.dataDir,
                   "The game's read-only data folder (default: the sample game)");
   addHostOptions(*cmd, o, 120);
+  addDrawingOptions(*cmd, o);
   cmd->add_option("--scene", o.scene, "A scene file to load into the first scene before the boot");
   cmd->callback(std::move(run));
 }
@@ -34,6 +36,7 @@ int runGame(const RunOptions& o) {
     host.seed = o.seed;
     host.modulesOnlyFromBundles = true;
     HostRuntime runtime(host);
+    const ScreenshotSession drawing(o, runtime.engine());
     if (!o.scene.empty()) loadSceneFile(o.scene, runtime.engine().activeScene());
     runtime.buildBootScene();
     frames = runFrames(runtime, o, log);

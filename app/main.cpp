@@ -62,12 +62,14 @@ int main(int argc, char** argv) {
   PackOptions pack;
   NewOptions fresh;
   ApiOptions api;
+  PlayOptions play;
   addRunCommand(app, run, [&] { status = runGame(run); });
   addExecCommand(app, exec, [&] { status = execFile(exec); });
   addTestCommand(app, test, [&] { status = testFiles(test); });
   addPackCommand(app, pack, [&] { status = packBundle(pack); });
   addNewCommand(app, fresh, [&] { status = newGame(fresh); });
   addApiCommand(app, api, [&] { status = writeApi(api); });
+  addPlayCommand(app, play, [&] { status = playGame(play); });
   for (CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
     sub->set_version_flag("--version", "spinora " SPINORA_VERSION);
 

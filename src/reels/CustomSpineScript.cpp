@@ -27,11 +27,13 @@ void CustomSpineScript::start() {
 }
 
 const ClassDesc& CustomSpineScript::staticClass() {
-  static const ClassDesc d = ClassBuilder<CustomSpineScript>("Spinora.CustomSpineScript")
-                                 .base<Component>()
-                                 .field<&CustomSpineScript::slotName>("slotName", kStored)
-                                 .field<&CustomSpineScript::material>("material", kStored)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<CustomSpineScript>("Spinora.CustomSpineScript")
+          .describe("Gives one slot of the skeleton on its object a material of its own.")
+          .base<Component>()
+          .field<&CustomSpineScript::slotName>("slotName", kStored)
+          .field<&CustomSpineScript::material>("material", kStored)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(CustomSpineScript);

@@ -124,6 +124,7 @@ void play0(SpineEffect& e) {
 const ClassDesc& SpineEffect::staticClass() {
   static const ClassDesc d =
       ClassBuilder<SpineEffect>("Spinora.SpineEffect")
+          .describe("Plays a celebration animation on up to three skeletons in step.")
           .base<Component>()
           .field<&SpineEffect::m_SpineAnimation1>("m_SpineAnimation1", kStored)
           .field<&SpineEffect::m_SpineAnimation2>("m_SpineAnimation2", kStored)

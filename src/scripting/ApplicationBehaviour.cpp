@@ -4,16 +4,6 @@ namespace GameLua {
 
 using platform::lua::LuaTable;
 
-void ApplicationBehaviour::lookUp() {
-  luaOnApplicationFocus = function<void(LuaTable, bool)>("onApplicationFocus");
-  luaOnApplicationPause = function<void(LuaTable, bool)>("onApplicationPause");
-}
-
-void ApplicationBehaviour::clearHandles() {
-  luaOnApplicationFocus = {};
-  luaOnApplicationPause = {};
-}
-
 void ApplicationBehaviour::start() {
   bindFunctions();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Forwards the app's focus and pause to the bound script table: "onApplicationFocus"(self,
 // focused) and "onApplicationPause"(self, paused).
+#include <tuple>
+
 #include "platform/lua/LuaTable.h"
 #include "scripting/LuaBehaviour.h"
 
@@ -16,8 +18,11 @@ class ApplicationBehaviour : public _LuaBehaviour<ApplicationBehaviour> {
 
  private:
   friend class _LuaBehaviour<ApplicationBehaviour>;
-  void lookUp();
-  void clearHandles();
+  // The script functions this component forwards to, and the handles that hold them.
+  static constexpr auto handles() {
+    return std::tuple{handle("onApplicationFocus", &ApplicationBehaviour::luaOnApplicationFocus),
+                      handle("onApplicationPause", &ApplicationBehaviour::luaOnApplicationPause)};
+  }
 
   platform::lua::LuaFunction<void(platform::lua::LuaTable, bool)> luaOnApplicationFocus;
   platform::lua::LuaFunction<void(platform::lua::LuaTable, bool)> luaOnApplicationPause;

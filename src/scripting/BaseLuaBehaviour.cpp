@@ -4,20 +4,6 @@ namespace GameLua {
 
 using platform::lua::LuaTable;
 
-void BaseLuaBehaviour::lookUp() {
-  luaStart = function<void(LuaTable)>("start");
-  luaOnEnable = function<void(LuaTable)>("onEnable");
-  luaOnDisable = function<void(LuaTable)>("onDisable");
-  luaOnDestroy = function<void(LuaTable)>("onDestroy");
-}
-
-void BaseLuaBehaviour::clearHandles() {
-  luaStart = {};
-  luaOnEnable = {};
-  luaOnDisable = {};
-  luaOnDestroy = {};
-}
-
 void BaseLuaBehaviour::start() {
   bindFunctions();
   if (luaStart) luaStart(self);

@@ -4,6 +4,8 @@
 //
 // The handles exist from the before-first-frame step on, so the enabling inside Bind, and every
 // event of a component destroyed before its first frame, reach no script.
+#include <tuple>
+
 #include "platform/lua/LuaTable.h"
 #include "scripting/LuaBehaviour.h"
 
@@ -23,8 +25,16 @@ class BaseLuaBehaviour : public _LuaBehaviour<BaseLuaBehaviour> {
  private:
   friend class _LuaBehaviour<BaseLuaBehaviour>;
   using Handle = platform::lua::LuaFunction<void(platform::lua::LuaTable)>;
-  void lookUp();
-  void clearHandles();
+  // The script functions this component forwards to, and the handles that hold them.
+  static constexpr auto handles() {
+    return std::tuple{handle("start", &BaseLuaBehaviour::luaStart),
+                      HandleOf<decltype(BaseLuaBehaviour::luaOnEnable)>{
+                          "onEnable", &BaseLuaBehaviour::luaOnEnable},
+                      HandleOf<decltype(BaseLuaBehaviour::luaOnDisable)>{
+                          "onDisable", &BaseLuaBehaviour::luaOnDisable},
+                      HandleOf<decltype(BaseLuaBehaviour::luaOnDestroy)>{
+                          "onDestroy", &BaseLuaBehaviour::luaOnDestroy}};
+  }
 
   Handle luaStart;
   Handle luaOnEnable;

@@ -4,14 +4,6 @@ namespace GameLua {
 
 using platform::lua::LuaTable;
 
-void BaseUpdateLuaBehaviour::lookUp() {
-  luaUpdate = function<void(LuaTable, float)>("update");
-}
-
-void BaseUpdateLuaBehaviour::clearHandles() {
-  luaUpdate = {};
-}
-
 void BaseUpdateLuaBehaviour::start() {
   bindFunctions();
 }

@@ -5,6 +5,8 @@
 // The engine puts every one of these in its update phase (membership follows the class's
 // overrides); one whose table has no "update" returns at once, without a script call or an
 // allocation.
+#include <tuple>
+
 #include "platform/lua/LuaTable.h"
 #include "scripting/LuaBehaviour.h"
 
@@ -19,8 +21,10 @@ class BaseUpdateLuaBehaviour : public _LuaBehaviour<BaseUpdateLuaBehaviour> {
 
  private:
   friend class _LuaBehaviour<BaseUpdateLuaBehaviour>;
-  void lookUp();
-  void clearHandles();
+  // The script functions this component forwards to, and the handles that hold them.
+  static constexpr auto handles() {
+    return std::tuple{handle("update", &BaseUpdateLuaBehaviour::luaUpdate)};
+  }
 
   platform::lua::LuaFunction<void(platform::lua::LuaTable, float)> luaUpdate;
 };

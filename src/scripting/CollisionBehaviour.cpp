@@ -6,18 +6,6 @@ using platform::engine::Collision;
 using platform::engine::Ref;
 using platform::lua::LuaTable;
 
-void CollisionBehaviour::lookUp() {
-  luaOnCollisionEnter = function<void(LuaTable, Ref<Collision>)>("onCollisionEnter");
-  luaOnCollisionStay = function<void(LuaTable, Ref<Collision>)>("onCollisionStay");
-  luaOnCollisionExit = function<void(LuaTable, Ref<Collision>)>("onCollisionExit");
-}
-
-void CollisionBehaviour::clearHandles() {
-  luaOnCollisionEnter = {};
-  luaOnCollisionStay = {};
-  luaOnCollisionExit = {};
-}
-
 void CollisionBehaviour::start() {
   bindFunctions();
 }

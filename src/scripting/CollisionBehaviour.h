@@ -1,6 +1,8 @@
 #pragma once
 // Forwards the 3D contacts of its object to the bound script table: "onCollisionEnter",
 // "onCollisionStay", "onCollisionExit", each called with (self, the engine's contact record).
+#include <tuple>
+
 #include "platform/engine/Physics.h"
 #include "platform/lua/LuaTable.h"
 #include "scripting/LuaBehaviour.h"
@@ -20,8 +22,12 @@ class CollisionBehaviour : public _LuaBehaviour<CollisionBehaviour> {
   friend class _LuaBehaviour<CollisionBehaviour>;
   using Handle = platform::lua::LuaFunction<void(
       platform::lua::LuaTable, platform::engine::Ref<platform::engine::Collision>)>;
-  void lookUp();
-  void clearHandles();
+  // The script functions this component forwards to, and the handles that hold them.
+  static constexpr auto handles() {
+    return std::tuple{handle("onCollisionEnter", &CollisionBehaviour::luaOnCollisionEnter),
+                      handle("onCollisionStay", &CollisionBehaviour::luaOnCollisionStay),
+                      handle("onCollisionExit", &CollisionBehaviour::luaOnCollisionExit)};
+  }
   void forward(const Handle& handle, const platform::engine::Collision& collision);
 
   Handle luaOnCollisionEnter;

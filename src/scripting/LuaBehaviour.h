@@ -7,9 +7,13 @@
 // afterwards it forwards its engine events to them, the table first. A handle the table does not
 // provide stays none and its event returns at once.
 //
-// T provides, for the base (a friend of T):
-//   void lookUp();         // fills T's handles from `self`, in T's order
-//   void clearHandles();   // drops them
+// T provides, for the base (a friend of T), its event handles once, as a table of script
+// function names and handle members:
+//   static constexpr auto handles() {
+//     return std::tuple{handle("onTriggerEnter", &T::luaOnTriggerEnter), ...};
+//   }
+// which the base reads to look the functions up in `self` (in that order) and to drop them. (A T
+// with its own `void lookUp()` and `void clearHandles()` instead is still served.)
 // and describes itself with describe(ClassBuilder<T>(...)), which adds the members scripts reach
 // on every script-bound component: the field `self`, the class-wide Bind and Remove, and "Start"
 // (the before-first-frame step, run again on demand).
@@ -22,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Component.h"
@@ -76,12 +81,48 @@ class _LuaBehaviour : public platform::engine::Component {
   // table, looks the functions up again. With self none it fails, and the component keeps no
   // handles (it forwards nothing until a script binds a table and runs the step again).
   void bindFunctions() {
-    T& d = static_cast<T&>(*this);
-    d.clearHandles();
+    clearHandles();
     if (!self)
       throw std::runtime_error(
           "no script table (self is none): attach the component with Bind; it forwards nothing");
-    d.lookUp();
+    lookUp();
+  }
+
+  // A script function and the handle member of T that holds it; T lists its handles once, in
+  // `static constexpr auto handles()` returning a tuple of these, made with handle().
+  template <class H>
+  struct HandleOf {
+    const char* name;
+    H T::*member;
+  };
+  template <class H>
+  static constexpr HandleOf<H> handle(const char* name, H T::*member) {
+    return {name, member};
+  }
+
+  // Fills T's handles from self in the order T lists them (or calls T's own lookUp).
+  void lookUp() {
+    T& d = static_cast<T&>(*this);
+    if constexpr (requires { T::handles(); }) {
+      std::apply(
+          [&](const auto&... h) { ((d.*h.member = lookUpHandle(d.*h.member, h.name)), ...); },
+          T::handles());
+    } else {
+      d.lookUp();
+    }
+  }
+  void clearHandles() {
+    T& d = static_cast<T&>(*this);
+    if constexpr (requires { T::handles(); }) {
+      std::apply([&](const auto&... h) { ((d.*h.member = {}), ...); }, T::handles());
+    } else {
+      d.clearHandles();
+    }
+  }
+  template <class Sig>
+  platform::lua::LuaFunction<Sig> lookUpHandle(const platform::lua::LuaFunction<Sig>&,
+                                               const char* name) const {
+    return function<Sig>(name);
   }
 
   // The handle on self's function `name`; none when the table has none.
@@ -92,7 +133,7 @@ class _LuaBehaviour : public platform::engine::Component {
   }
 
   void dropScript() {
-    static_cast<T&>(*this).clearHandles();
+    clearHandles();
     self = platform::lua::LuaTable();
   }
 

@@ -8,9 +8,9 @@ using namespace platform::engine;
 void LuaHelper::SetItemForDict(Object*, CallArgs& in, CallResult& out) {
   const MapRef dict = ArgTraits<MapRef>::read(in, 0);
   const TypeDesc& map = *dict.type;
-  TempValue key(*map.key);
+  TypedValue key(*map.key);
   in.read(1, *map.key, key.get());
-  TempValue value(*map.element);
+  TypedValue value(*map.element);
   in.read(2, *map.element, value.get());
   map.element->assign(map.map->slot(dict.address, key.get()), value.get());
   out.setNil();

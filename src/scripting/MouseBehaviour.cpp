@@ -4,26 +4,6 @@ namespace GameLua {
 
 using platform::lua::LuaTable;
 
-void MouseBehaviour::lookUp() {
-  luaOnMouseEnter = function<void(LuaTable)>("onMouseEnter");
-  luaOnMouseOver = function<void(LuaTable)>("onMouseOver");
-  luaOnMouseDown = function<void(LuaTable)>("onMouseDown");
-  luaOnMouseDrag = function<void(LuaTable)>("onMouseDrag");
-  luaOnMouseUp = function<void(LuaTable)>("onMouseUp");
-  luaOnMouseExit = function<void(LuaTable)>("onMouseExit");
-  luaOnMouseUpAsButton = function<void(LuaTable)>("onMouseUpAsButton");
-}
-
-void MouseBehaviour::clearHandles() {
-  luaOnMouseEnter = {};
-  luaOnMouseOver = {};
-  luaOnMouseDown = {};
-  luaOnMouseDrag = {};
-  luaOnMouseUp = {};
-  luaOnMouseExit = {};
-  luaOnMouseUpAsButton = {};
-}
-
 void MouseBehaviour::start() {
   bindFunctions();
 }

@@ -3,6 +3,8 @@
 // "onMouseEnter", "onMouseOver", "onMouseDown", "onMouseDrag", "onMouseUp", "onMouseExit",
 // "onMouseUpAsButton", each called with (self). Which events the pointer gives, and when, is the
 // engine's (see Pointer.h).
+#include <tuple>
+
 #include "platform/lua/LuaTable.h"
 #include "scripting/LuaBehaviour.h"
 
@@ -24,8 +26,16 @@ class MouseBehaviour : public _LuaBehaviour<MouseBehaviour> {
  private:
   friend class _LuaBehaviour<MouseBehaviour>;
   using Handle = platform::lua::LuaFunction<void(platform::lua::LuaTable)>;
-  void lookUp();
-  void clearHandles();
+  // The script functions this component forwards to, and the handles that hold them.
+  static constexpr auto handles() {
+    return std::tuple{handle("onMouseEnter", &MouseBehaviour::luaOnMouseEnter),
+                      handle("onMouseOver", &MouseBehaviour::luaOnMouseOver),
+                      handle("onMouseDown", &MouseBehaviour::luaOnMouseDown),
+                      handle("onMouseDrag", &MouseBehaviour::luaOnMouseDrag),
+                      handle("onMouseUp", &MouseBehaviour::luaOnMouseUp),
+                      handle("onMouseExit", &MouseBehaviour::luaOnMouseExit),
+                      handle("onMouseUpAsButton", &MouseBehaviour::luaOnMouseUpAsButton)};
+  }
   void forward(const Handle& handle) {
     if (handle) handle(self);
   }

@@ -4,16 +4,6 @@ namespace GameLua {
 
 using platform::lua::LuaTable;
 
-void OtherUpdateLuaBehaviour::lookUp() {
-  luaFixedUpdate = function<void(LuaTable, float)>("fixedUpdate");
-  luaLateUpdate = function<void(LuaTable)>("lateUpdate");
-}
-
-void OtherUpdateLuaBehaviour::clearHandles() {
-  luaFixedUpdate = {};
-  luaLateUpdate = {};
-}
-
 void OtherUpdateLuaBehaviour::start() {
   bindFunctions();
 }

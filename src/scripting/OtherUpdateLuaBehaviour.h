@@ -2,6 +2,8 @@
 // Forwards the physics tick and the late tick of its object to the bound script table:
 // "fixedUpdate"(self, physics time step in seconds) on every physics step and "lateUpdate"(self)
 // every frame after all frame ticks.
+#include <tuple>
+
 #include "platform/lua/LuaTable.h"
 #include "scripting/LuaBehaviour.h"
 
@@ -17,8 +19,11 @@ class OtherUpdateLuaBehaviour : public _LuaBehaviour<OtherUpdateLuaBehaviour> {
 
  private:
   friend class _LuaBehaviour<OtherUpdateLuaBehaviour>;
-  void lookUp();
-  void clearHandles();
+  // The script functions this component forwards to, and the handles that hold them.
+  static constexpr auto handles() {
+    return std::tuple{handle("fixedUpdate", &OtherUpdateLuaBehaviour::luaFixedUpdate),
+                      handle("lateUpdate", &OtherUpdateLuaBehaviour::luaLateUpdate)};
+  }
 
   platform::lua::LuaFunction<void(platform::lua::LuaTable, float)> luaFixedUpdate;
   platform::lua::LuaFunction<void(platform::lua::LuaTable)> luaLateUpdate;

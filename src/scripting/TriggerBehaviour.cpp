@@ -6,18 +6,6 @@ using platform::engine::Collider;
 using platform::engine::Ref;
 using platform::lua::LuaTable;
 
-void TriggerBehaviour::lookUp() {
-  luaOnTriggerEnter = function<void(LuaTable, Ref<Collider>)>("onTriggerEnter");
-  luaOnTriggerStay = function<void(LuaTable, Ref<Collider>)>("onTriggerStay");
-  luaOnTriggerExit = function<void(LuaTable, Ref<Collider>)>("onTriggerExit");
-}
-
-void TriggerBehaviour::clearHandles() {
-  luaOnTriggerEnter = {};
-  luaOnTriggerStay = {};
-  luaOnTriggerExit = {};
-}
-
 void TriggerBehaviour::start() {
   bindFunctions();
 }

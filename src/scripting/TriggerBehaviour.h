@@ -1,6 +1,8 @@
 #pragma once
 // Forwards the 3D trigger overlaps of its object to the bound script table: "onTriggerEnter",
 // "onTriggerStay", "onTriggerExit", each called with (self, the other collider).
+#include <tuple>
+
 #include "platform/engine/Collider.h"
 #include "platform/lua/LuaTable.h"
 #include "scripting/LuaBehaviour.h"
@@ -20,8 +22,12 @@ class TriggerBehaviour : public _LuaBehaviour<TriggerBehaviour> {
   friend class _LuaBehaviour<TriggerBehaviour>;
   using Handle = platform::lua::LuaFunction<void(
       platform::lua::LuaTable, platform::engine::Ref<platform::engine::Collider>)>;
-  void lookUp();
-  void clearHandles();
+  // The script functions this component forwards to, and the handles that hold them.
+  static constexpr auto handles() {
+    return std::tuple{handle("onTriggerEnter", &TriggerBehaviour::luaOnTriggerEnter),
+                      handle("onTriggerStay", &TriggerBehaviour::luaOnTriggerStay),
+                      handle("onTriggerExit", &TriggerBehaviour::luaOnTriggerExit)};
+  }
   void forward(const Handle& handle, platform::engine::Collider& other);
 
   Handle luaOnTriggerEnter;

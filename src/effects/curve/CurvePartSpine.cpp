@@ -89,6 +89,8 @@ void CurvePartSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> s
 const ClassDesc& CurvePartSpine::staticClass() {
   static const ClassDesc d =
       ClassBuilder<CurvePartSpine>("CurvePartSpine")
+          .describe(
+              "Bends one part renderer of a separated skeleton along the nearest curve group.")
           .base<Component>()
           .field<&CurvePartSpine::m_material>("m_material", kStored | kHidden)
           .property<nullptr, &CurvePartSpine::setCenter>("center")

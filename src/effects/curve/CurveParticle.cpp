@@ -91,14 +91,17 @@ void CurveParticle::animationApply() {
 
 // Scene files set the sprite, tint and blend option; scripts may rebuild.
 const ClassDesc& CurveParticle::staticClass() {
-  static const ClassDesc d = ClassBuilder<CurveParticle>("CurveParticle")
-                                 .base<Component>()
-                                 .field<&CurveParticle::m_sprite>("m_sprite", kStored)
-                                 .field<&CurveParticle::m_color>("m_color", kStored)
-                                 .field<&CurveParticle::blendOption>("blendOption", kStored)
-                                 .field<&CurveParticle::m_material>("m_material", kReadOnly)
-                                 .method<&CurveParticle::Build>("Build")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<CurveParticle>("CurveParticle")
+          .describe(
+              "Gives a particle renderer the curve particle material of the nearest CurveGroup.")
+          .base<Component>()
+          .field<&CurveParticle::m_sprite>("m_sprite", kStored)
+          .field<&CurveParticle::m_color>("m_color", kStored)
+          .field<&CurveParticle::blendOption>("blendOption", kStored)
+          .field<&CurveParticle::m_material>("m_material", kReadOnly)
+          .method<&CurveParticle::Build>("Build")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(CurveParticle);

@@ -143,6 +143,7 @@ void CurveSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprit
 const ClassDesc& CurveSpine::staticClass() {
   static const ClassDesc d =
       ClassBuilder<CurveSpine>("CurveSpine")
+          .describe("Bends the skeletal animation on its object along the nearest curve group.")
           .base<CurveSpineChild>()
           .field<&CurveSpine::m_sortingLayerName>("m_sortingLayerName", kStored | kHidden)
           .field<&CurveSpine::m_sortingOrder>("m_sortingOrder", kStored | kHidden)

@@ -33,10 +33,12 @@ void ImageScaler::build() {
 }
 
 const ClassDesc& ImageScaler::staticClass() {
-  static const ClassDesc d = ClassBuilder<ImageScaler>("ImageScaler")
-                                 .base<Component>()
-                                 .method<&ImageScaler::build>("build")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<ImageScaler>("ImageScaler")
+          .describe("Sizes a UI image to cover its canvas, keeping the sprite aspect.")
+          .base<Component>()
+          .method<&ImageScaler::build>("build")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(ImageScaler);

@@ -71,15 +71,17 @@ void SpriteSoftMasked::update() {
 }
 
 const ClassDesc& SpriteSoftMasked::staticClass() {
-  static const ClassDesc d = ClassBuilder<SpriteSoftMasked>("SpriteSoftMasked")
-                                 .base<Component>()
-                                 .field<&SpriteSoftMasked::m_mask>("m_mask", kStored)
-                                 .field<&SpriteSoftMasked::m_blendOption>("m_blendOption", kStored)
-                                 .field<&SpriteSoftMasked::m_stencilRef>("m_stencilRef", kStored)
-                                 .field<&SpriteSoftMasked::m_stencilComp>("m_stencilComp", kStored)
-                                 .field<&SpriteSoftMasked::m_stencilOp>("m_stencilOp", kStored)
-                                 .field<&SpriteSoftMasked::m_material>("m_material", kReadOnly)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<SpriteSoftMasked>("SpriteSoftMasked")
+          .describe("Fades a sprite by the alpha of another sprite laid over its box.")
+          .base<Component>()
+          .field<&SpriteSoftMasked::m_mask>("m_mask", kStored)
+          .field<&SpriteSoftMasked::m_blendOption>("m_blendOption", kStored)
+          .field<&SpriteSoftMasked::m_stencilRef>("m_stencilRef", kStored)
+          .field<&SpriteSoftMasked::m_stencilComp>("m_stencilComp", kStored)
+          .field<&SpriteSoftMasked::m_stencilOp>("m_stencilOp", kStored)
+          .field<&SpriteSoftMasked::m_material>("m_material", kReadOnly)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(SpriteSoftMasked);

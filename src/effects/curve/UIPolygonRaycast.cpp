@@ -54,6 +54,7 @@ bool UIPolygonRaycast::isRaycastLocationValid(Vector2 screenPoint) {
 const ClassDesc& UIPolygonRaycast::staticClass() {
   static const ClassDesc d =
       ClassBuilder<UIPolygonRaycast>("UIPolygonRaycast")
+          .describe("Lets a UI element take pointer input only inside its 2D collider outline.")
           .base<Component>()
           .field<&UIPolygonRaycast::myCollider>("myCollider", kReadOnly)
           .field<&UIPolygonRaycast::rectTransform>("rectTransform", kReadOnly)

@@ -82,16 +82,19 @@ void UISoftMasked::SetMask() {
 }
 
 const ClassDesc& UISoftMasked::staticClass() {
-  static const ClassDesc d = ClassBuilder<UISoftMasked>("UISoftMasked")
-                                 .base<Component>()
-                                 .field<&UISoftMasked::m_maskGraphic>("m_maskGraphic", kStored)
-                                 .field<&UISoftMasked::blendOption>("blendOption", kStored)
-                                 .field<&UISoftMasked::inverse>("inverse", kStored)
-                                 .field<&UISoftMasked::mat>("mat", kReadOnly)
-                                 .field<&UISoftMasked::maskOffset>("maskOffset", kReadOnly)
-                                 .field<&UISoftMasked::maskScale>("maskScale", kReadOnly)
-                                 .method<&UISoftMasked::GetCanvasRect>("GetCanvasRect")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<UISoftMasked>("UISoftMasked")
+          .describe(
+              "Fades a UI graphic by the alpha of another UI graphic laid over its rectangle.")
+          .base<Component>()
+          .field<&UISoftMasked::m_maskGraphic>("m_maskGraphic", kStored)
+          .field<&UISoftMasked::blendOption>("blendOption", kStored)
+          .field<&UISoftMasked::inverse>("inverse", kStored)
+          .field<&UISoftMasked::mat>("mat", kReadOnly)
+          .field<&UISoftMasked::maskOffset>("maskOffset", kReadOnly)
+          .field<&UISoftMasked::maskScale>("maskScale", kReadOnly)
+          .method<&UISoftMasked::GetCanvasRect>("GetCanvasRect")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(UISoftMasked);

@@ -39,11 +39,13 @@ Task CoinFlip::flip() {
 }
 
 const ClassDesc& CoinFlip::staticClass() {
-  static const ClassDesc d = ClassBuilder<CoinFlip>("CoinFlip")
-                                 .base<Component>()
-                                 .field<&CoinFlip::m_coinImage>("m_coinImage", kReadOnly)
-                                 .field<&CoinFlip::m_index>("m_index", kReadOnly)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<CoinFlip>("CoinFlip")
+          .describe("One coin of a coin burst: cycles the coin pictures while it flies.")
+          .base<Component>()
+          .field<&CoinFlip::m_coinImage>("m_coinImage", kReadOnly)
+          .field<&CoinFlip::m_index>("m_index", kReadOnly)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(CoinFlip);

@@ -65,16 +65,18 @@ void CoinFly::Clear() {
 }
 
 const ClassDesc& CoinFly::staticClass() {
-  static const ClassDesc d = ClassBuilder<CoinFly>("CoinFly")
-                                 .base<Component>()
-                                 .field<&CoinFly::m_coinCount>("m_coinCount", kStored)
-                                 .field<&CoinFly::m_frameTime>("m_frameTime", kStored)
-                                 .field<&CoinFly::coinFlipSprites>("coinFlipSprites", kStored)
-                                 .staticField<&CoinFly::instance>("instance")
-                                 .field<&CoinFly::m_coinFlipList>("m_coinFlipList", kReadOnly)
-                                 .method<&CoinFly::Fly>("Fly")
-                                 .method<&CoinFly::Clear>("Clear")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<CoinFly>("CoinFly")
+          .describe("A burst of flipping coins flying from a win to the balance.")
+          .base<Component>()
+          .field<&CoinFly::m_coinCount>("m_coinCount", kStored)
+          .field<&CoinFly::m_frameTime>("m_frameTime", kStored)
+          .field<&CoinFly::coinFlipSprites>("coinFlipSprites", kStored)
+          .staticField<&CoinFly::instance>("instance")
+          .field<&CoinFly::m_coinFlipList>("m_coinFlipList", kReadOnly)
+          .method<&CoinFly::Fly>("Fly")
+          .method<&CoinFly::Clear>("Clear")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(CoinFly);

@@ -107,6 +107,7 @@ void ParticleAttractor::attract(Particle* particles, Vector4* custom, size_t n, 
 const ClassDesc& ParticleAttractor::staticClass() {
   static const ClassDesc d =
       ClassBuilder<ParticleAttractor>("ParticleAttractor")
+          .describe("Flies particles that fall below a height along a curve to a target.")
           .base<Component>()
           .staticField<&ParticleAttractor::instance>("instance")
           .field<&ParticleAttractor::m_uniqueID>("m_uniqueID", kReadOnly)

@@ -39,6 +39,7 @@ void ParticleBound::SetBounding() {
 const ClassDesc& ParticleBound::staticClass() {
   static const ClassDesc d =
       ClassBuilder<ParticleBound>("ParticleBound")
+          .describe("Hands a UI rectangle to its particle material as _Bound every frame.")
           .base<Component>()
           .field<&ParticleBound::m_boundingRectTransform>("m_boundingRectTransform", kStored)
           .field<&ParticleBound::m_originalMaterial>("m_originalMaterial", kStored)

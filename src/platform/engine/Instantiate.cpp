@@ -108,7 +108,7 @@ class Cloner {
           auto& x = *static_cast<Ctx*>(c);
           void* slot;
           if (holdsObjects(*x.t->key)) {
-            TempValue k(*x.t->key);
+            TypedValue k(*x.t->key);
             x.self->copyValue(*x.t->key, key, k.get());
             slot = x.t->map->slot(x.dst, k.get());
           } else {

@@ -190,6 +190,10 @@ void setNameOf(SceneObject& o, std::string n) {
 Ref<SceneObject> newObject(std::string name) {
   return SceneObject::create(std::move(name));
 }
+// SceneObject(name, true): an object with a UI rectangle transform.
+Ref<SceneObject> newObjectWithRect(std::string name, bool rectTransform) {
+  return SceneObject::create(std::move(name), rectTransform);
+}
 const ClassDesc& requireComponentClass(const ClassDesc* cls, const char* op) {
   if (!cls) throw std::invalid_argument(std::string(op) + ": no class given");
   if (cls->role != ClassRole::Component)
@@ -244,6 +248,7 @@ const ClassDesc& SceneObject::staticClass() {
           .property<&SceneObject::activeSelf, nullptr>("activeSelf")
           .property<&SceneObject::activeInHierarchy, nullptr>("activeInHierarchy")
           .factory<&newObject>()
+          .factory<&newObjectWithRect>()
           .method<&SceneObject::setActive>("SetActive")
           .method<&addComponentOf>("AddComponent")
           .method<&getComponentOf>("GetComponent")

@@ -363,7 +363,7 @@ void ValueReader::readMap(const Value& v, const TypeDesc& t, void* dst) {
     where_ += '[';
     where_ += describe(it->name);
     where_ += ']';
-    TempValue key(*t.key);
+    TypedValue key(*t.key);
     readMapKey(it->name, *t.key, key.get());
     const size_t before = t.map->size(dst);
     void* slot = t.map->slot(dst, key.get());

@@ -6,6 +6,7 @@
 
 #include "platform/engine/ClassDesc.h"
 #include "platform/engine/TypeDesc.h"
+#include "platform/engine/TypedValue.h"
 
 namespace platform::engine {
 
@@ -32,24 +33,7 @@ void clearObjectReferences(Object& o);
 // the next engine starts without references into the last one's objects.
 void clearDestroyedClassWideObjects();
 
-// A default-constructed value of a described type in its own storage (map keys being built).
-class TempValue {
- public:
-  explicit TempValue(const TypeDesc& t)
-      : type_(t), at_(::operator new(t.size, std::align_val_t(alignof(std::max_align_t)))) {
-    t.construct(at_);
-  }
-  ~TempValue() {
-    type_.destroy(at_);
-    ::operator delete(at_, std::align_val_t(alignof(std::max_align_t)));
-  }
-  TempValue(const TempValue&) = delete;
-  TempValue& operator=(const TempValue&) = delete;
-  void* get() const { return at_; }
-
- private:
-  const TypeDesc& type_;
-  void* at_;
-};
+// The older name of TypedValue.
+using TempValue = TypedValue;
 
 }  // namespace platform::engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/engine/TypedValue.h"
 #include "platform/engine/Types.h"
 #include "platform/lua/Callbacks.h"
 #include "platform/lua/LuaTable.h"
@@ -160,23 +161,6 @@ eng::Object* readObject(lua_State* L, int idx, const eng::ClassDesc& cls, const 
 
 namespace {
 
-// Typed storage on the C++ stack of the reader, destroyed when it leaves.
-class Temp {
- public:
-  explicit Temp(const TypeDesc& t) : t_(t), p_(::operator new(t.size)) { t.construct(p_); }
-  ~Temp() {
-    t_.destroy(p_);
-    ::operator delete(p_);
-  }
-  Temp(const Temp&) = delete;
-  Temp& operator=(const Temp&) = delete;
-  void* get() const { return p_; }
-
- private:
-  const TypeDesc& t_;
-  void* p_;
-};
-
 void readList(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where& where) {
   if (ViewBox* view = toViewBox(L, idx); view && view->type == &t) {
     t.assign(dst, resolveView(*view));
@@ -184,7 +168,7 @@ void readList(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where& 
   }
   if (lua_type(L, idx) != LUA_TTABLE) wrongType(L, idx, typeName(t), where);
   idx = lua_absindex(L, idx);
-  Temp temp(t);
+  eng::TypedValue temp(t);
   const lua_Unsigned n = lua_rawlen(L, idx);
   t.list->resize(temp.get(), n);
   if (!lua_checkstack(L, 2)) throw std::runtime_error(where.describe() + ": stack overflow");
@@ -209,8 +193,8 @@ void readMap(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where& w
   }
   if (lua_type(L, idx) != LUA_TTABLE) wrongType(L, idx, typeName(t), where);
   idx = lua_absindex(L, idx);
-  Temp temp(t);
-  Temp key(*t.key);
+  eng::TypedValue temp(t);
+  eng::TypedValue key(*t.key);
   if (!lua_checkstack(L, 3)) throw std::runtime_error(where.describe() + ": stack overflow");
   const int top = lua_gettop(L);
   lua_pushnil(L);

@@ -320,14 +320,20 @@ int valueToString(lua_State* L) {
 
 int construct(lua_State* L) {
   const Kind k = kindAt(static_cast<int>(lua_tointegerx(L, lua_upvalueindex(1), nullptr)));
-  const std::string what = std::string(valueKindName(k));
   // Colours default to opaque; everything else to zero.
   const float lastDefault = k == Kind::Color ? 1.0f : 0.0f;
   const int n = componentCount(k);
   float v[4] = {0, 0, 0, 0};
   for (int i = 0; i < n; ++i) {
-    const std::string arg = what + ": argument " + std::to_string(i + 1);
-    v[i] = numberArg(L, i + 2, arg.c_str(), i == 3 ? lastDefault : 0.0f);
+    const int type = lua_type(L, i + 2);
+    if (type == LUA_TNUMBER) {
+      v[i] = static_cast<float>(lua_tonumberx(L, i + 2, nullptr));
+    } else if (type == LUA_TNONE || type == LUA_TNIL) {
+      v[i] = i == 3 ? lastDefault : 0.0f;
+    } else {  // the message is built only for a bad argument
+      const std::string arg = std::string(valueKindName(k)) + ": argument " + std::to_string(i + 1);
+      v[i] = numberArg(L, i + 2, arg.c_str());
+    }
   }
   if (k == Kind::Quaternion && lua_isnoneornil(L, 2)) v[3] = 1;  // Quaternion() is the identity
   pushFloats(L, k, v[0], v[1], v[2], v[3]);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/TypedValue.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/Convert.h"
 #include "platform/lua/Trampoline.h"
@@ -16,18 +17,9 @@ using eng::TypeDesc;
 const char kViewTag = 0;
 
 std::shared_ptr<void> makeStorage(const TypeDesc& t) {
-  void* p = ::operator new(t.size);
-  try {
-    t.construct(p);
-  } catch (...) {
-    ::operator delete(p);
-    throw;
-  }
-  const TypeDesc* type = &t;
-  return std::shared_ptr<void>(p, [type](void* at) {
-    type->destroy(at);
-    ::operator delete(at);
-  });
+  auto value = std::make_shared<eng::TypedValue>(t);
+  void* at = value->get();
+  return std::shared_ptr<void>(std::move(value), at);
 }
 
 void* resolveView(const ViewBox& view) {
@@ -104,28 +96,26 @@ ViewBox& listArg(lua_State* L, const char* member) {
 
 // A 0-based index argument within [0, count), or [0, count] when the end is allowed (Insert).
 size_t indexArg(lua_State* L, int idx, const ViewBox& view, size_t count, bool allowEnd = false) {
-  const std::string& name = typeName(*view.type);
+  // The type's name is spelled only for a message.
+  auto name = [&] { return typeName(*view.type); };
   if (lua_type(L, idx) != LUA_TNUMBER)
-    throw std::runtime_error(name + ": index: expected int32, got " + typeNameAt(L, idx));
+    throw std::runtime_error(name() + ": index: expected int32, got " + typeNameAt(L, idx));
   int isInt = 0;
   const lua_Integer i = lua_tointegerx(L, idx, &isInt);
   if (!isInt) {
     char text[48];
     std::snprintf(text, sizeof text, "%.14g", lua_tonumberx(L, idx, nullptr));
-    throw std::runtime_error(name + ": index " + text + " is not an integer");
+    throw std::runtime_error(name() + ": index " + text + " is not an integer");
   }
   const lua_Integer limit = static_cast<lua_Integer>(count) + (allowEnd ? 1 : 0);
   if (i < 0 || i >= limit)
-    throw std::runtime_error(name + ": index " + std::to_string(i) + " out of range (Count " +
+    throw std::runtime_error(name() + ": index " + std::to_string(i) + " out of range (Count " +
                              std::to_string(count) + ")");
   return static_cast<size_t>(i);
 }
 
 // An element of the view's container, converted before anything changes.
-struct Element {
-  explicit Element(const TypeDesc& t) : storage(makeStorage(t)) {}
-  std::shared_ptr<void> storage;
-};
+using Element = eng::TypedValue;
 
 void pushChild(lua_State* L, const ViewBox& view, const TypeDesc& childType, void* at, Step step) {
   if (childType.kind == Kind::List || childType.kind == Kind::Array ||
@@ -163,20 +153,19 @@ void setMapValue(lua_State* L, const ViewBox& view, void* map, int keyIdx, int v
     return;
   }
   Element value(*view.type->element);
-  readValue(L, valueIdx, *view.type->element, value.storage.get(),
-            Where::value("value", view.type));
-  view.type->element->assign(view.type->map->slot(map, key.get()), value.storage.get());
+  readValue(L, valueIdx, *view.type->element, value.get(), Where::value("value", view.type));
+  view.type->element->assign(view.type->map->slot(map, key.get()), value.get());
 }
 
 int listAdd(lua_State* L) {
   ViewBox& view = listArg(L, "Add");
   const TypeDesc& t = *view.type;
   Element value(*t.element);
-  readValue(L, 2, *t.element, value.storage.get(), Where::argument("Add", 1, &t));
+  readValue(L, 2, *t.element, value.get(), Where::argument("Add", 1, &t));
   void* c = resolveView(view);
   const size_t n = t.list->size(c);
   t.list->insert(c, n);
-  t.element->assign(t.list->at(c, n), value.storage.get());
+  t.element->assign(t.list->at(c, n), value.get());
   return 0;
 }
 
@@ -187,9 +176,9 @@ int listInsert(lua_State* L) {
   const size_t n = t.list->size(c);
   const size_t i = indexArg(L, 2, view, n, true);
   Element value(*t.element);
-  readValue(L, 3, *t.element, value.storage.get(), Where::argument("Insert", 2, &t));
+  readValue(L, 3, *t.element, value.get(), Where::argument("Insert", 2, &t));
   t.list->insert(c, i);
-  t.element->assign(t.list->at(c, i), value.storage.get());
+  t.element->assign(t.list->at(c, i), value.get());
   return 0;
 }
 
@@ -297,8 +286,8 @@ int viewNewIndex(lua_State* L) {
   }
   const size_t i = indexArg(L, 2, view, t.list->size(c));
   Element value(*t.element);
-  readValue(L, 3, *t.element, value.storage.get(), Where::elementOf(t, static_cast<int64_t>(i)));
-  t.element->assign(t.list->at(c, i), value.storage.get());
+  readValue(L, 3, *t.element, value.get(), Where::elementOf(t, static_cast<int64_t>(i)));
+  t.element->assign(t.list->at(c, i), value.get());
   return 0;
 }
 

@@ -51,6 +51,9 @@ Particle ParticleRecord::value() const {
 const ClassDesc& ParticleRecord::staticClass() {
   static const ClassDesc d =
       ClassBuilder<ParticleRecord>("Engine.Particle", ClassRole::Record)
+          .describe(
+              "A copy of one live particle: position, velocity, sizes, lifetimes, colour and "
+              "rotation.")
           .constructor<>()
           .field<&ParticleRecord::position>("position", kStored)
           .field<&ParticleRecord::velocity>("velocity", kStored)
@@ -66,13 +69,15 @@ const ClassDesc& ParticleRecord::staticClass() {
 SPINORA_REGISTER_CLASS(ParticleRecord);
 
 const ClassDesc& ParticleBuffer::staticClass() {
-  static const ClassDesc d = ClassBuilder<ParticleBuffer>("Engine.ParticleBuffer")
-                                 .noDefault()
-                                 .constructor<int32_t>()
-                                 .property<&ParticleBuffer::Length, nullptr>("Length")
-                                 .method<&ParticleBuffer::Get>("Get")
-                                 .method<&ParticleBuffer::Set>("Set")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<ParticleBuffer>("Engine.ParticleBuffer")
+          .describe("Caller-owned particle slots for GetParticles and SetParticles.")
+          .noDefault()
+          .constructor<int32_t>()
+          .property<&ParticleBuffer::Length, nullptr>("Length")
+          .method<&ParticleBuffer::Get>("Get")
+          .method<&ParticleBuffer::Set>("Set")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(ParticleBuffer);

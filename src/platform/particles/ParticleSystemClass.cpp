@@ -30,12 +30,14 @@ const EnumDesc& describeEnum(ParticleSystemCustomData) {
 SPINORA_REGISTER_ENUM(ParticleSystemCustomData, ParticleSystemCustomData);
 
 const ClassDesc& ParticleBurst::staticClass() {
-  static const ClassDesc d = ClassBuilder<ParticleBurst>("Engine.ParticleBurst", ClassRole::Record)
-                                 .constructor<>()
-                                 .constructor<float, int32_t>()
-                                 .field<&ParticleBurst::time>("time", kStored)
-                                 .field<&ParticleBurst::count>("count", kStored)
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<ParticleBurst>("Engine.ParticleBurst", ClassRole::Record)
+          .describe("A burst of particles at a time of every emission cycle.")
+          .constructor<>()
+          .constructor<float, int32_t>()
+          .field<&ParticleBurst::time>("time", kStored)
+          .field<&ParticleBurst::count>("count", kStored)
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(ParticleBurst);
@@ -65,6 +67,7 @@ const ClassDesc& ParticleSystem::staticClass() {
   using P = ParticleSystem;
   static const ClassDesc d =
       ClassBuilder<P>("Engine.ParticleSystem")
+          .describe("Emits particles from a shape and moves them under gravity for their lifetime.")
           .base<Component>()
           .field<&P::duration>("duration", kStored)
           .field<&P::loop>("loop", kStored)

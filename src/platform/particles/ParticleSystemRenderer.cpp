@@ -142,7 +142,8 @@ void ParticleSystemRenderer::rebuild(const ParticleSystem& system) const {
     tri[0] = b, tri[1] = b + 3, tri[2] = b + 2;
     tri[3] = b, tri[4] = b + 2, tri[5] = b + 1;
   }
-  mesh_->exchange(vertices_, uv_, colors_, triangles_);
+  subMeshes_.assign(1, {0, static_cast<int32_t>(6 * n)});
+  mesh_->exchange(vertices_, uv_, colors_, triangles_, subMeshes_);
   mesh_->recalculateBounds();
 }
 
@@ -153,10 +154,13 @@ Ref<Mesh> meshOf(ParticleSystemRenderer& r) {
 }  // namespace
 
 const ClassDesc& ParticleSystemRenderer::staticClass() {
-  static const ClassDesc d = ClassBuilder<ParticleSystemRenderer>("Engine.ParticleSystemRenderer")
-                                 .base<render::Renderer>()
-                                 .property<&meshOf, nullptr>("mesh")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<ParticleSystemRenderer>("Engine.ParticleSystemRenderer")
+          .describe(
+              "Draws the particles of the particle system on its object as camera-facing quads.")
+          .base<render::Renderer>()
+          .property<&meshOf, nullptr>("mesh")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(ParticleSystemRenderer);

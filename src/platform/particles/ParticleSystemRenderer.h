@@ -47,6 +47,7 @@ class ParticleSystemRenderer : public render::Renderer {
   mutable std::vector<engine::Vector2> uv_;
   mutable std::vector<engine::Color> colors_;
   mutable std::vector<int32_t> triangles_;
+  mutable std::vector<render::Mesh::SubMesh> subMeshes_;
   mutable uint64_t builtVersion_ = UINT64_MAX;
   mutable int64_t builtFrame_ = -1;
 };

@@ -166,30 +166,6 @@ void Mesh::clear() {
   bounds_ = Bounds{};
 }
 
-void Mesh::exchange(std::vector<Vector3>& vertices, std::vector<Vector2>& uv,
-                    std::vector<Color>& colors, std::vector<int32_t>& triangles) {
-  auto perVertex = [&](size_t count, const char* what) {
-    if (count != 0 && count != vertices.size())
-      throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(count) + " " + what +
-                                  " for " + std::to_string(vertices.size()) +
-                                  " vertices (one per vertex, or none)");
-  };
-  perVertex(uv.size(), "texture coordinates");
-  perVertex(colors.size(), "colours");
-  if (triangles.size() % 3 != 0)
-    throw std::invalid_argument("Mesh \"" + name() + "\": " + std::to_string(triangles.size()) +
-                                " triangle indices are not a multiple of 3");
-  for (int32_t i : triangles)
-    if (i < 0 || static_cast<size_t>(i) >= vertices.size())
-      throw std::invalid_argument("Mesh \"" + name() + "\": triangle index " + std::to_string(i) +
-                                  " is outside the " + std::to_string(vertices.size()) +
-                                  " vertices");
-  vertices_.swap(vertices);
-  uv_.swap(uv);
-  colors_.swap(colors);
-  triangles_.swap(triangles);
-}
-
 namespace {
 std::vector<Vector3> verticesOf(Mesh& m) {
   return m.vertices();

@@ -78,12 +78,6 @@ class Mesh : public engine::Object {
   void recalculateBounds();
   // Removes every vertex, coordinate, colour and triangle, and empties the bounds.
   void clear();
-  // Takes all four parts at once, checked as a whole (a refused set changes nothing), by exchanging
-  // storage with the caller: the caller gets the previous parts back to fill next time, so a mesh
-  // rebuilt every frame allocates nothing once both sets of storage are large enough. The bounds
-  // are left as they are.
-  void exchange(std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv,
-                std::vector<engine::Color>& colors, std::vector<int32_t>& triangles);
 
  private:
   void checkPerVertex(size_t count, const char* what) const;

@@ -122,6 +122,7 @@ Vector2 boneWorldPosition(Skeleton& s, std::string name) {
 const ClassDesc& Slot::staticClass() {
   static const ClassDesc d =
       ClassBuilder<Slot>("Engine.Slot")
+          .describe("A slot of a skeleton: what it shows on its bone, and its colour.")
           .noDefault()
           .property<&slotNameOf, nullptr>("name")
           .property<&boneNameOf, nullptr>("boneName")
@@ -133,16 +134,18 @@ const ClassDesc& Slot::staticClass() {
 SPINORA_REGISTER_CLASS(Slot);
 
 const ClassDesc& Skeleton::staticClass() {
-  static const ClassDesc d = ClassBuilder<Skeleton>("Engine.Skeleton")
-                                 .noDefault()
-                                 .property<&skeletonNameOf, nullptr>("name")
-                                 .property<&slotsOf, nullptr>("slots")
-                                 .field<&Skeleton::color>("color")
-                                 .method<&Skeleton::findSlot>("FindSlot")
-                                 .method<&boneWorldPosition>("GetBoneWorldPosition")
-                                 .method<&Skeleton::setToSetupPose>("SetToSetupPose")
-                                 .method<&Skeleton::updateWorldTransform>("UpdateWorldTransform")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<Skeleton>("Engine.Skeleton")
+          .describe("A posed skeleton: bones with world transforms and slots in draw order.")
+          .noDefault()
+          .property<&skeletonNameOf, nullptr>("name")
+          .property<&slotsOf, nullptr>("slots")
+          .field<&Skeleton::color>("color")
+          .method<&Skeleton::findSlot>("FindSlot")
+          .method<&boneWorldPosition>("GetBoneWorldPosition")
+          .method<&Skeleton::setToSetupPose>("SetToSetupPose")
+          .method<&Skeleton::updateWorldTransform>("UpdateWorldTransform")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(Skeleton);

@@ -88,38 +88,43 @@ Ref<Mesh> partMeshOf(SkeletonPartsRenderer& p) {
 }  // namespace
 
 const ClassDesc& TrackEntry::staticClass() {
-  static const ClassDesc d = ClassBuilder<TrackEntry>("Engine.TrackEntry")
-                                 .noDefault()
-                                 .property<&animationNameOf, nullptr>("animationName")
-                                 .property<&trackIndexOf, nullptr>("trackIndex")
-                                 .property<&durationOf, nullptr>("duration")
-                                 .property<&animationTimeOf, nullptr>("animationTime")
-                                 .property<&isCompleteOf, nullptr>("isComplete")
-                                 .field<&TrackEntry::loop>("loop")
-                                 .field<&TrackEntry::trackTime>("trackTime")
-                                 .field<&TrackEntry::timeScale>("timeScale")
-                                 .field<&TrackEntry::delay>("delay")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<TrackEntry>("Engine.TrackEntry")
+          .describe("One animation playing on a track of an animation state.")
+          .noDefault()
+          .property<&animationNameOf, nullptr>("animationName")
+          .property<&trackIndexOf, nullptr>("trackIndex")
+          .property<&durationOf, nullptr>("duration")
+          .property<&animationTimeOf, nullptr>("animationTime")
+          .property<&isCompleteOf, nullptr>("isComplete")
+          .field<&TrackEntry::loop>("loop")
+          .field<&TrackEntry::trackTime>("trackTime")
+          .field<&TrackEntry::timeScale>("timeScale")
+          .field<&TrackEntry::delay>("delay")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(TrackEntry);
 
 const ClassDesc& AnimationState::staticClass() {
-  static const ClassDesc d = ClassBuilder<AnimationState>("Engine.AnimationState")
-                                 .noDefault()
-                                 .field<&AnimationState::timeScale>("timeScale")
-                                 .property<&tracksOf, nullptr>("tracks")
-                                 .method<&setAnimationOf>("SetAnimation")
-                                 .method<&addAnimationOf>("AddAnimation")
-                                 .method<&AnimationState::getCurrent>("GetCurrent")
-                                 .method<&AnimationState::clearTrack>("ClearTrack")
-                                 .method<&AnimationState::clearTracks>("ClearTracks")
-                                 .method<&addStart>("AddStart")
-                                 .method<&addEnd>("AddEnd")
-                                 .method<&addComplete>("AddComplete")
-                                 .method<&addEvent>("AddEvent")
-                                 .method<&removeListenerOf>("RemoveListener")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<AnimationState>("Engine.AnimationState")
+          .describe(
+              "The tracks that pose a skeleton, with start, end, complete and event notifications.")
+          .noDefault()
+          .field<&AnimationState::timeScale>("timeScale")
+          .property<&tracksOf, nullptr>("tracks")
+          .method<&setAnimationOf>("SetAnimation")
+          .method<&addAnimationOf>("AddAnimation")
+          .method<&AnimationState::getCurrent>("GetCurrent")
+          .method<&AnimationState::clearTrack>("ClearTrack")
+          .method<&AnimationState::clearTracks>("ClearTracks")
+          .method<&addStart>("AddStart")
+          .method<&addEnd>("AddEnd")
+          .method<&addComplete>("AddComplete")
+          .method<&addEvent>("AddEvent")
+          .method<&removeListenerOf>("RemoveListener")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(AnimationState);
@@ -127,6 +132,9 @@ SPINORA_REGISTER_CLASS(AnimationState);
 const ClassDesc& SkeletonAnimation::staticClass() {
   static const ClassDesc d =
       ClassBuilder<SkeletonAnimation>("Engine.SkeletonAnimation")
+          .describe("A skeletal animation: advances, poses and builds its mesh every frame.")
+          .requireComponent<render::MeshFilter>()
+          .requireComponent<render::MeshRenderer>()
           .base<Component>()
           .field<&SkeletonAnimation::skeletonDataAsset>("skeletonDataAsset", kStored)
           .field<&SkeletonAnimation::startingAnimation>("startingAnimation", kStored)
@@ -152,6 +160,7 @@ SPINORA_REGISTER_CLASS(SkeletonAnimation);
 const ClassDesc& SkeletonRenderSeparator::staticClass() {
   static const ClassDesc d =
       ClassBuilder<SkeletonRenderSeparator>("Engine.SkeletonRenderSeparator")
+          .describe("Cuts a skeleton's draw order at named slots into part renderers.")
           .base<Component>()
           .field<&SkeletonRenderSeparator::separatorSlotNames>("separatorSlotNames", kStored)
           .field<&SkeletonRenderSeparator::partsRenderers>("partsRenderers", kStored)
@@ -161,10 +170,14 @@ const ClassDesc& SkeletonRenderSeparator::staticClass() {
 SPINORA_REGISTER_CLASS(SkeletonRenderSeparator);
 
 const ClassDesc& SkeletonPartsRenderer::staticClass() {
-  static const ClassDesc d = ClassBuilder<SkeletonPartsRenderer>("Engine.SkeletonPartsRenderer")
-                                 .base<Component>()
-                                 .property<&partMeshOf, nullptr>("mesh")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<SkeletonPartsRenderer>("Engine.SkeletonPartsRenderer")
+          .describe("Draws one part of a separated skeleton with its own renderer.")
+          .requireComponent<render::MeshFilter>()
+          .requireComponent<render::MeshRenderer>()
+          .base<Component>()
+          .property<&partMeshOf, nullptr>("mesh")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(SkeletonPartsRenderer);

@@ -116,9 +116,11 @@ std::string nameOf(SkeletonDataAsset& a) {
 }  // namespace
 
 const ClassDesc& AtlasAsset::staticClass() {
-  static const ClassDesc d = ClassBuilder<AtlasAsset>("Engine.AtlasAsset")
-                                 .field<&AtlasAsset::materials>("materials")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<AtlasAsset>("Engine.AtlasAsset")
+          .describe("The materials of a skeleton's atlas pages, one per page.")
+          .field<&AtlasAsset::materials>("materials")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(AtlasAsset);
@@ -126,6 +128,7 @@ SPINORA_REGISTER_CLASS(AtlasAsset);
 const ClassDesc& SkeletonDataAsset::staticClass() {
   static const ClassDesc d =
       ClassBuilder<SkeletonDataAsset>("Engine.SkeletonDataAsset")
+          .describe("A skeleton file of a bundle with its atlases.")
           .noDefault()
           .field<&SkeletonDataAsset::atlasAssets>("atlasAssets")
           .property<&nameOf, nullptr>("name")

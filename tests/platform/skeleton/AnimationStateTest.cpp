@@ -115,3 +115,41 @@ TEST_F(AnimationStateTest, UnknownNamesAreScriptErrorsNamingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkeletonScriptTest, ScriptsLoadASkeletonAddAnAnimationAndReadItsMesh) {
+  Engine engine;
+  platform::lua::LuaEnv env;
+  auto bundle = skeleton_test::bundle();
+  env.globals().set("bundle", bundle);
+  env.run(R"(
+    local E = Host.Engine
+    local data = E.SkeletonDataAsset.Load(bundle, 'Spine/hero.skeleton.json')
+    assert(data.name == 'hero' and data.animationNames[2] == 'grinnow')
+    assert(data.atlasAssets[0].materials.Count == 2)
+    assert(E.SkeletonDataAsset.Load(bundle, 'Spine/none.skeleton.json') == nil)
+    local go = E.SceneObject('Scripted')
+    anim = go:AddComponent(E.SkeletonAnimation)
+    assert(go:GetComponent(E.MeshRenderer) ~= nil, 'required components come along')
+    anim.skeletonDataAsset = data
+    anim.startingAnimation = 'grinnow'
+    anim:Initialize(true)
+    local arm = anim.Skeleton:FindSlot('arm')
+    assert(arm.boneName == 'arm' and arm.attachmentName == 'arm')
+    anim:SetSlotMaterial(arm, data.atlasAssets[0].materials[0])
+  )",
+          "test");
+  engine.tick(0.3f);
+  env.run(R"(
+    local mesh = anim.mesh
+    assert(mesh.subMeshCount == 1, 'both slots on page 1')
+    assert(mesh:GetTriangles(0).Count == 6, 'the arm is hidden after 0.25 s of grinnow')
+    assert(anim.AnimationState:GetCurrent(0).animationName == 'grinnow')
+    local p = anim.Skeleton:GetBoneWorldPosition('arm')
+    assert(math.abs(p.x - 2) < 1e-5 and math.abs(p.y - 1) < 1e-5, tostring(p))
+  )",
+          "test");
+}
+
+}  // namespace

@@ -37,6 +37,7 @@ void FrameDrawing::draw() {
   if (w <= 0 || h <= 0) return;
   if (w != Screen::width() || h != Screen::height()) Screen::setSize(w, h);
   renderer_.render(engine_, w, h, framebuffer_());
+  ++framesDrawn_;
   auto& pending = ScreenCapture::pending();
   for (const std::string& path : pending) {
     try {

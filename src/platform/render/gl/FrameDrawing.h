@@ -31,6 +31,7 @@ class FrameDrawing {
   // Draws one frame now (the draw stage calls this).
   void draw();
   FrameRenderer& renderer() { return renderer_; }
+  int64_t framesDrawn() const { return framesDrawn_; }
   // The drawn frame as RGBA8, bottom row first.
   void read(std::vector<uint8_t>& out, int32_t& width, int32_t& height) const;
   // The drawn frame as a texture / a PNG file (std::runtime_error naming the file when it cannot
@@ -45,6 +46,7 @@ class FrameDrawing {
   std::function<void()> present_;
   FrameRenderer renderer_;
   int hook_ = 0;
+  int64_t framesDrawn_ = 0;
 };
 
 // Headless drawing of a fixed size: its own context and target, attached to an engine.

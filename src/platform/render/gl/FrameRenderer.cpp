@@ -16,6 +16,7 @@
 #include "platform/render/text/RichText.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/RawImage.h"
+#include "platform/render/ui/Text.h"
 
 namespace platform::render::gl {
 
@@ -159,8 +160,11 @@ void FrameRenderer::collect(engine::Engine& engine) {
   for (const auto& scene : engine.scenes())
     for (const auto& root : scene->roots())
       if (root && !root->destroyed()) walk(*root, -1);
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // By depth, keeping hierarchy order among equals (an insertion sort: few cameras, and
+  // std::stable_sort would take a buffer every frame).
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.canvas->sortingOrder != b.canvas->sortingOrder)
@@ -386,6 +390,27 @@ void FrameRenderer::addGraphic(MaskableGraphic& g, const engine::Transform& canv
             hasSprite ? s->uvRect() : Rect{0, 0, 1, 1}, g.color);
   } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
     addQuad(m, nullptr, raw->mainTexture().get(), toWorld, toLocal, lo, hi, raw->uvRect, g.color);
+  } else if (auto* ui = dynamic_cast<Text*>(&g)) {
+    // The text's own layout places the lines; the glyphs follow it.
+    const float scale =
+        static_cast<float>(ui->fontSize) / static_cast<float>(GlyphAtlas::kBaseSize);
+    const bool rich = ui->supportRichText;
+    const TextLayout lay = ui->layout([this, scale, rich](std::string_view s, size_t at) {
+      return advanceAt(atlas_, s, at, rich) * scale;
+    });
+    glyphs_.clear();
+    const float lineHeight = static_cast<float>(ui->fontSize) * ui->lineSpacing;
+    for (const TextLine& line : lay.lines) {
+      // The glyphs' own line box centred in the text's line box.
+      const float glyphBox = atlas_.lineHeight() * scale;
+      const float baseline =
+          line.origin.y - (lineHeight - glyphBox) * 0.5f - atlas_.ascender() * scale;
+      layoutLine(atlas_, ui->text, line.begin, line.end, line.origin.x, baseline, scale, g.color,
+                 rich, glyphs_);
+    }
+    for (const GlyphQuad& q : glyphs_)
+      addQuad(m, nullptr, atlas_.texture().get(), toWorld, toLocal, {q.x0, q.y0}, {q.x1, q.y1},
+              {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, q.color);
   } else if (auto* text = dynamic_cast<RichTextUI*>(&g)) {
     glyphs_.clear();
     layoutText(atlas_, text->text, text->fontSize, g.color, text->alignment, rect, glyphs_);
@@ -445,6 +470,9 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
     const ShaderValue* v = lookup(b.block, m, u.name);
     switch (u.type) {
       case GL_SAMPLER_2D: {
+        // The unit first: a texture seen for the first time is uploaded through the active
+        // unit, which must not be one that an earlier sampler of this draw was bound to.
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
         uint32_t id = mainTex;
         if (u.name != Material::kMainTex) {
           const Texture* t =
@@ -452,7 +480,6 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
           id = textures_.get(t);
           if (id == 0) id = textures_.white();
         }
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
         glBindTexture(GL_TEXTURE_2D, id);
         break;
       }

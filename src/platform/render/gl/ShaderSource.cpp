@@ -1,6 +1,9 @@
 #include "platform/render/gl/ShaderSource.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace platform::render::gl {
 
@@ -28,12 +31,27 @@ const std::array<const ShaderSource*, 10>& table() {
       &kCurveItem,     &kCurveSpine, &kCurveParticle, &kUiSoftMasked,   &kSpriteSoftMasked};
   return t;
 }
+
+std::vector<const ShaderSource*>& added() {
+  static std::vector<const ShaderSource*> sources;
+  return sources;
+}
+
 }  // namespace
 
 const ShaderSource* findShaderSource(std::string_view shaderName) {
   for (const ShaderSource* s : table())
     if (s->name == shaderName) return s;
+  for (const ShaderSource* s : added())
+    if (s->name == shaderName) return s;
   return nullptr;
+}
+
+void addShaderSource(const ShaderSource& source) {
+  if (findShaderSource(source.name))
+    throw std::invalid_argument("a program for the shader \"" + std::string(source.name) +
+                                "\" is there already");
+  added().push_back(&source);
 }
 
 }  // namespace platform::render::gl

@@ -34,6 +34,9 @@ struct ShaderSource {
 // The program source of a registered shader name; null for a shader without one (its renderers
 // are not drawn).
 const ShaderSource* findShaderSource(std::string_view shaderName);
+// Adds the program of a shader that another layer registered (Shader::add); the source must live
+// as long as the process. A name that has a program already throws std::invalid_argument.
+void addShaderSource(const ShaderSource& source);
 
 // The vertex attributes every program declares, by location.
 enum AttributeLocation : uint32_t { kPosition = 0, kTexCoord = 1, kColor = 2, kLocal = 3 };

@@ -1,5 +1,6 @@
 #include "platform/render/gl/TextLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -174,6 +175,48 @@ void layoutText(GlyphAtlas& atlas, std::string_view text, float fontSize, Color 
       penX += g.advance * scale;
     }
   }
+}
+
+}  // namespace platform::render::gl
+
+namespace platform::render::gl {
+
+void layoutLine(GlyphAtlas& atlas, std::string_view text, size_t begin, size_t end, float x,
+                float baseline, float scale, Color color, bool rich, std::vector<GlyphQuad>& out) {
+  if (!atlas.ready()) return;
+  ColorStack colors;
+  colors.colors[0] = color;
+  end = std::min(end, text.size());
+  for (size_t i = begin; i < end;) {
+    if (rich && takeTag(text, i, colors, color)) continue;
+    const Glyph& g = atlas.glyph(nextCodepoint(text, i));
+    if (g.visible)
+      out.push_back({x + g.x0 * scale, baseline + g.y0 * scale, x + g.x1 * scale,
+                     baseline + g.y1 * scale, g.u0, g.v0, g.u1, g.v1, colors.top()});
+    x += g.advance * scale;
+  }
+}
+
+float advanceAt(GlyphAtlas& atlas, std::string_view text, size_t at, bool rich) {
+  if (at >= text.size()) return 0;
+  if (rich && text[at] == '<') {
+    // Inside a known tag nothing advances: a tag starts here when it closes and is one we take.
+    ColorStack colors;
+    size_t i = at;
+    if (takeTag(text, i, colors, {})) return 0;
+  }
+  if (rich) {
+    // A byte inside a tag (after its "<") advances nothing either.
+    const size_t open = text.rfind('<', at);
+    if (open != std::string_view::npos && open < at) {
+      const size_t close = text.find('>', open);
+      ColorStack colors;
+      size_t i = open;
+      if (close != std::string_view::npos && at <= close && takeTag(text, i, colors, {})) return 0;
+    }
+  }
+  size_t i = at;
+  return atlas.glyph(nextCodepoint(text, i)).advance;
 }
 
 }  // namespace platform::render::gl

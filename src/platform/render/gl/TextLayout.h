@@ -22,6 +22,14 @@ struct GlyphQuad {
 void layoutText(GlyphAtlas& atlas, std::string_view text, float fontSize, engine::Color color,
                 TextAnchor alignment, engine::Rect rect, std::vector<GlyphQuad>& out);
 
+// The glyphs of one line laid out elsewhere (the UI text's own layout): text[begin, end) from the
+// pen at (x, baseline), glyph sizes scaled by `scale`, colour tags applied when `rich`.
+void layoutLine(GlyphAtlas& atlas, std::string_view text, size_t begin, size_t end, float x,
+                float baseline, float scale, engine::Color color, bool rich,
+                std::vector<GlyphQuad>& out);
+// The advance of the code point at byte `at`, in base pixels; tags advance nothing.
+float advanceAt(GlyphAtlas& atlas, std::string_view text, size_t at, bool rich);
+
 // A named or "#RRGGBB[AA]" colour of a tag; false when it is neither.
 bool parseTagColor(std::string_view value, engine::Color& out);
 

@@ -8,10 +8,15 @@
 
 namespace platform::render::gl {
 
+namespace {
+constexpr GLenum kUploadUnit = 7;
+}  // namespace
+
 TextureCache::TextureCache() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
+  glActiveTexture(GL_TEXTURE0 + kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -53,6 +58,8 @@ void TextureCache::upload(Entry& e, const Texture2D& t) {
   }
   e.refused = false;
   if (!e.id) glGenTextures(1, &e.id);
+  // Uploads use a unit of their own, so that they never replace a texture bound for drawing.
+  glActiveTexture(GL_TEXTURE0 + kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, e.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Texture rows are kept bottom first, which is the order the driver takes them in.

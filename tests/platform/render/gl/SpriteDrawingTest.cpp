@@ -1,4 +1,6 @@
 #include "DrawingFixture.h"
+#include "platform/engine/Log.h"
+#include "platform/render/gl/ShaderSource.h"
 
 namespace {
 
@@ -103,6 +105,45 @@ TEST_F(SpriteDrawingTest, APerspectiveCameraSeesByItsFieldOfView) {
   // 2 units of 20 at distance 10: 6.4 pixels around the centre.
   EXPECT_TRUE(colorNear(pixel(32, 32), Color(1, 0, 0, 1), kTol));
   EXPECT_TRUE(colorNear(pixel(32, 37), kBackground, kTol));
+}
+
+}  // namespace
+
+namespace {
+
+// A program whose fragment stage does not compile.
+const platform::render::gl::ShaderSource kBroken{
+    "Test/Broken",
+    "void main() { gl_Position = u_viewProj * vec4(a_position, 1.0); }",
+    "void main() { o_color = undefined_value; }",
+    {5, 10, true}};
+
+TEST_F(SpriteDrawingTest, AShaderThatDoesNotCompileIsLoggedOnceAndItsRendererSkipped) {
+  static const bool added = [] {
+    platform::render::Shader::add("Test/Broken", {}, {"SOME_KEYWORD"});
+    platform::render::gl::addShaderSource(kBroken);
+    return true;
+  }();
+  ASSERT_TRUE(added);
+  std::vector<std::string> errors;
+  const int sink =
+      platform::engine::Log::addSink([&](platform::engine::LogLevel level, std::string_view text) {
+        if (level == platform::engine::LogLevel::Error) errors.emplace_back(text);
+      });
+  auto m = material("Test/Broken");
+  m->enableKeyword("SOME_KEYWORD");
+  meshAt({-2, 0, 0}, quad(2, 2), m);
+  spriteAt({2, 0, 0}, {1, 0, 0, 1});
+  frame();
+  frame();
+  platform::engine::Log::removeSink(sink);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("shader \"Test/Broken\" (keywords SOME_KEYWORD)"), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[0].find("fragment stage does not compile"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("undefined_value"), std::string::npos) << "the driver's log";
+  EXPECT_TRUE(colorNear(at({-2, 0, 0}), kBackground, kTol));
+  EXPECT_TRUE(colorNear(at({2, 0, 0}), Color(1, 0, 0, 1), kTol)) << "the others are drawn";
 }
 
 }  // namespace

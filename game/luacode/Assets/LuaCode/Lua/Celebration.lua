@@ -1,5 +1,5 @@
 -- The spin celebration of the sample level: a skeleton placed from its template, played through
--- the SpineEffect on it, with its events and completions logged.
+-- the SpineEffect on it on a big win (Celebration.play), with its events and completions logged.
 local Engine = Host.Engine
 
 Celebration = {}
@@ -21,9 +21,16 @@ function Celebration.open(code)
       effect:setNeedStop()
     end
   end)
-  -- Played once the effect has had its first frame (which rewinds and freezes the skeleton and
-  -- subscribes to its completions).
-  Engine.Wait.Seconds(0.1, function() effect:PlayActiveAnimation() end)
   Celebration.effect = effect
+  Celebration.reset = function() cycles = 0 end
   return effect
+end
+
+-- Plays the celebration from its start: "animation" twice, then the magic-ball win to the end of
+-- its loop. The effect must have had its first frame (which rewinds and freezes the skeleton and
+-- subscribes to its completions); a big win comes seconds after the level opens.
+function Celebration.play()
+  if not Celebration.effect then return end
+  Celebration.reset()
+  Celebration.effect:PlayActiveAnimation(Host.enumSpinAnimationType.EnumSpinType_Normal, true, 1)
 end

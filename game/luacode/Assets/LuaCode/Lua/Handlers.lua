@@ -29,9 +29,10 @@ function FBHandler:onMessage()
   end
 end
 
--- The ad manager's table: ads are wanted; the first rewarded video that loads is shown and its
--- reward logged; a video that fails to load is asked for again.
-ADHandler = { shown = false }
+-- The ad manager's table: ads are wanted; the first rewarded video that loads is shown, and so is
+-- one whenever the player runs out of coins; its reward is free coins for the game. A video that
+-- fails to load is asked for again.
+ADHandler = { shown = false, rewardCoins = 100 }
 local function ads() return Host.AdMediationManager.instance end
 
 function ADHandler:isADEnabled() return true end
@@ -52,7 +53,16 @@ function ADHandler:onRewardVideoLoaded()
 end
 function ADHandler:onRewardVideoOpening() Log.Info("ADHandler: rewarded video playing") end
 function ADHandler:onRewardVideoClosed() Log.Info("ADHandler: rewarded video closed") end
-function ADHandler:onRewardVideoRewarded() Log.Info("ADHandler: reward earned") end
+function ADHandler:onRewardVideoRewarded()
+  Log.Info("ADHandler: reward earned")
+  if Main and Main.game then Main.game:credit(self.rewardCoins, "rewarded video") end
+end
+
+-- The game asks for free coins when the balance cannot pay a spin.
+function ADHandler.offerFreeCoins()
+  local manager = ads()
+  if manager and manager.rewardVideoLoaded then manager:ShowRewardVideo() end
+end
 
 -- Called by Main.init once the host's services are there.
 local Handlers = {}

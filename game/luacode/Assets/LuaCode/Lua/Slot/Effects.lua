@@ -1,8 +1,8 @@
 -- What a player sees of a win: the winning symbols pulse; a coin burst flies to the balance, a
--- coin shower falls and, on a big win, a celebration plays, when the level carries them (each is
--- looked up once, by path, and skipped when absent). The effects live in their own scene
--- (Assets/Levels/Effects.json) beside the level; coins fly from the middle of the winning symbols
--- to the balance marker.
+-- coin shower falls and, on a big win, the celebration plays (Lua.Celebration), when the level
+-- carries them (each is looked up once, by path, and skipped when absent). The effects live in
+-- their own scene (Assets/Levels/Effects.json) beside the level; coins fly from the middle of the
+-- winning symbols to the balance marker.
 local Engine = Host.Engine
 local Vector3 = Engine.Vector3
 
@@ -24,7 +24,7 @@ function Effects.new(game)
   self.pulsing = {}
   self.time = 0
   self.coinFly = component("EffectsCanvas/CoinFly", "CoinFly")
-  self.celebration = component("Celebration", "SpineEffect")
+  self.celebrate = Celebration and Celebration.play
   self.shower = component("CoinShower", "ParticleAttractor")
   local balance = Engine.SceneObject.Find(EFFECTS_ROOT .. "/Balance")
   self.balancePos = balance and balance.transform.position or Vector3(-260, 230, 0)
@@ -70,7 +70,10 @@ function Effects:showWins(wins, total, big)
     self.coinFly:Fly(from, self.balancePos, count, function() end)
   end
   if self.shower then self.shower:Play(from, self.balancePos) end
-  if big and self.celebration then self.celebration:Play(Host.enumSpinAnimationType.EnumSpinType_Normal) end
+  if big and self.celebrate then
+    Engine.Log.Info(string.format("big win: %g", total))
+    self.celebrate()
+  end
 end
 
 function Effects:update(dt)

@@ -84,6 +84,7 @@ function Game:spin()
   if not self.wallet:take(self.bet) then
     Engine.Log.Info(string.format("spin refused: balance %d is below the bet %d", self.wallet.balance, self.bet))
     self.autoplay = 0
+    if ADHandler and ADHandler.offerFreeCoins then ADHandler.offerFreeCoins() end
     return Code.NoGold
   end
   self.result:ResetSpin()

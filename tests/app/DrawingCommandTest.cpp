@@ -1,0 +1,106 @@
+// The drawing options of the spinora command, run as a process: screenshots of headless runs,
+// captures asked for by scripts, the window under a virtual display, and the failures users see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/CommandRun.h"
+#include "platform/render/Texture.h"
+#include "platform/settings/TempDir.h"
+
+namespace {
+
+using command_test::Result;
+using command_test::run;
+using command_test::write;
+using platform::engine::Ref;
+using platform::render::Texture2D;
+
+Ref<Texture2D> readPng(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  platform::engine::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+  return Texture2D::decode(p.string(), bytes);
+}
+
+bool differ(platform::engine::Color a, platform::engine::Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.1f;
+}
+
+TEST(DrawingCommand, RunWritesTheLastFrameOfTheSampleGame) {
+  settings_test::TempDir dir;
+  const auto shot = dir.path() / "game.png";
+  const Result r = run("run --frames 5 --size 320x180 --screenshot " + shot.string() +
+                       " --user-dir " + (dir.path() / "user").string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Ref<Texture2D> t = readPng(shot);
+  ASSERT_EQ(t->width(), 320);
+  ASSERT_EQ(t->height(), 180);
+  // The reels are drawn over the backdrop: the middle of the board differs from the corner.
+  EXPECT_TRUE(differ(t->getPixel(160, 100), t->getPixel(4, 4)));
+}
+
+TEST(DrawingCommand, ScriptsCaptureTheFrameAtItsEnd) {
+  settings_test::TempDir dir;
+  write(dir.path() / "cap.lua", R"(
+    Host.Engine.ScreenCapture.CaptureScreenshot("shots/first.png")
+    Host.Engine.ScreenCapture.CaptureScreenshot("../outside.png")
+  )");
+  std::filesystem::create_directories(dir.path() / "shots");
+  const Result r = run("exec cap.lua --frames 1 --size 64x32 --screenshot last.png",
+                       "cd " + dir.path().string() + " && ");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shots/first.png")) << r.out;
+  EXPECT_EQ(readPng(dir.path() / "shots/first.png")->width(), 64);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "last.png")) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "outside.png"));
+  EXPECT_NE(r.out.find("\"../outside.png\" is refused: the path climbs out of the working folder"),
+            std::string::npos)
+      << r.out;
+
+  // Without --screenshot nothing is drawn, and a capture says so.
+  const Result plain = run("exec cap.lua --frames 1", "cd " + dir.path().string() + " && ");
+  EXPECT_NE(plain.out.find("this run draws nothing"), std::string::npos) << plain.out;
+}
+
+TEST(DrawingCommand, BadSizesAreRefusedAsUsage) {
+  for (const char* size : {"12", "0x10", "10x", "axb", "64x64x2"}) {
+    const Result r = run(std::string("run --frames 0 --screenshot x.png --size ") + size);
+    EXPECT_NE(r.status, 0) << size << ": " << r.out;
+    EXPECT_NE(r.out.find("WxH"), std::string::npos) << r.out;
+  }
+}
+
+TEST(DrawingCommand, NoDrawingOnTheMachineIsOneLineAndExitOne) {
+  settings_test::TempDir dir;
+  // No EGL vendor library: the display cannot open.
+  Result r = run("run --frames 1 --screenshot " + (dir.path() / "x.png").string(),
+                 "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent ");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("spinora run: no OpenGL ES 3 drawing: opening an EGL display failed"),
+            std::string::npos)
+      << r.out;
+  // No display for a window.
+  r = run("play --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("spinora play: no display to open a window on"), std::string::npos) << r.out;
+}
+
+TEST(DrawingCommand, PlayOpensAWindowUnderAVirtualDisplay) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  settings_test::TempDir dir;
+  const auto shot = dir.path() / "window.png";
+  const Result r = run("play --frames 10 --size 320x180 --screenshot " + shot.string() +
+                           " --user-dir " + (dir.path() / "user").string(),
+                       "xvfb-run -a ");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("spinora play: 10 frames"), std::string::npos) << r.out;
+  const Ref<Texture2D> t = readPng(shot);
+  EXPECT_EQ(t->width(), 320);
+  EXPECT_TRUE(differ(t->getPixel(160, 100), t->getPixel(4, 4)));
+}
+
+}  // namespace
