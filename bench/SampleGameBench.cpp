@@ -1,6 +1,7 @@
-// The sample game in autoplay, frame by frame, as `spinora run` plays it headless: frames per
-// second and heap allocations per frame once the reels are turning (the reels keep their symbol
-// objects, so a steady spin should allocate nothing).
+// The sample game in autoplay, frame by frame, as `spinora run` plays it headless, without and
+// with drawing at 1280 x 720 (OpenGL ES on the software rasteriser): frames per second and heap
+// allocations per frame once the reels are turning (the reels keep their symbol objects, so a
+// steady spin should allocate nothing).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "boot/HostRuntime.h"
 #include "platform/engine/Application.h"
+#include "platform/render/gl/FrameDrawing.h"
 #include "platform/settings/Settings.h"
 
 using namespace platform::engine;
@@ -21,14 +23,17 @@ struct Autoplay {
   std::filesystem::path user = std::filesystem::temp_directory_path() /
                                ("spinora-bench-sample-" + std::to_string(::getpid()));
   std::unique_ptr<HostRuntime> host;
+  std::unique_ptr<platform::render::gl::HeadlessDrawing> drawing;
 
-  Autoplay() {
+  explicit Autoplay(bool drawn) {
     std::filesystem::remove_all(user);
     HostOptions o;
     o.dataDir = SPINORA_SAMPLE_DATA_DIR;
     o.userDir = user;
     o.seed = 42;
     host = std::make_unique<HostRuntime>(o);
+    if (drawn)
+      drawing = std::make_unique<platform::render::gl::HeadlessDrawing>(host->engine(), 1280, 720);
     platform::settings::Settings::SetInt("sample.autoplay", 1000000);
     platform::settings::Settings::Save();
     host->buildBootScene();
@@ -36,14 +41,16 @@ struct Autoplay {
     for (int f = 0; f < 6000; ++f) host->engine().tick();
   }
   ~Autoplay() {
+    drawing.reset();
     host.reset();
     Application::clearQuitRequest();
     std::filesystem::remove_all(user);
   }
 };
 
+// Argument: 0 headless without drawing, 1 drawn at 1280 x 720.
 void BM_SampleAutoplayFrame(benchmark::State& state) {
-  Autoplay game;
+  Autoplay game(state.range(0) != 0);
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -52,8 +59,9 @@ void BM_SampleAutoplayFrame(benchmark::State& state) {
   }
   state.counters["allocs/frame"] =
       static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
-  state.SetItemsProcessed(frames);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SampleAutoplayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleAutoplayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

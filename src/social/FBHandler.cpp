@@ -398,7 +398,14 @@ void FBHandler::DeleteMessageCallback(const SocialResult& result) {
 
 const ClassDesc& FBHandler::staticClass() {
   using H = FBHandler;
+  using Id = void(std::string);  // the notifications that carry a user id
   static const ClassDesc d = ClassBuilder<H>("FBHandler")
+                                 .callsScript<void()>("FBHandler", "onFBConnectChanged")
+                                 .callsScript<void()>("FBHandler", "onProfile")
+                                 .callsScript<void()>("FBHandler", "onFetchFriends")
+                                 .callsScript<Id>("FBHandler", "onAvatar")
+                                 .callsScript<Id>("FBHandler", "onSendedFreeCoinToFriend")
+                                 .callsScript<void()>("FBHandler", "onMessage")
                                  .base<Component>()
                                  .staticField<&H::instance>("instance")
                                  .field<&H::mUser>("mUser")

@@ -20,6 +20,8 @@ class CallbackTarget {
   virtual ~CallbackTarget() = default;
   // Runs the target; errors are thrown as exceptions to the caller.
   virtual void invoke(std::span<const ArgRef> args) = 0;
+  // Whether both run the same function (for removing a listener given again by a script).
+  virtual bool sameAs(const CallbackTarget& other) const { return this == &other; }
 };
 
 template <class... Args>
@@ -34,6 +36,9 @@ class Callback {
 
   explicit operator bool() const { return target_ != nullptr; }
   const std::shared_ptr<CallbackTarget>& target() const { return target_; }
+  bool sameAs(const Callback& other) const {
+    return target_ && other.target_ && target_->sameAs(*other.target_);
+  }
 
   void operator()(const Args&... args) const {
     if (!target_) return;

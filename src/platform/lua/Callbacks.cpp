@@ -121,4 +121,20 @@ void installCallables(lua_State* L) {
   binding(L).callableMeta = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
+bool LuaCallbackTarget::sameAs(const eng::CallbackTarget& other) const {
+  if (this == &other) return true;
+  const auto* o = dynamic_cast<const LuaCallbackTarget*>(&other);
+  if (!o || o->function_->env != function_->env) return false;
+  try {
+    lua_State* L = liveState(*function_);
+    pushRef(L, *function_);
+    pushRef(L, *o->function_);
+    const bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return same;
+  } catch (const std::exception&) {
+    return false;  // the environment is closed: nothing can be compared
+  }
+}
+
 }  // namespace platform::lua::detail

@@ -18,6 +18,8 @@ class LuaCallbackTarget final : public eng::CallbackTarget {
  public:
   explicit LuaCallbackTarget(std::shared_ptr<RefSlot> function) : function_(std::move(function)) {}
   void invoke(std::span<const eng::ArgRef> args) override;
+  // The same Lua function (raw equality), in the same environment.
+  bool sameAs(const eng::CallbackTarget& other) const override;
   const RefSlot& function() const { return *function_; }
 
  private:

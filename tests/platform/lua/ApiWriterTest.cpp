@@ -83,6 +83,7 @@ TEST(ApiWriter, AnnotationsSayWhatTheDescriptionsSay) {
                   "a1: number) optional\n"))
       << tables;
   EXPECT_TRUE(has(tables, "---@field AnimationEventFunc fun(self: AnimationEventHub, a1: string)"));
+  EXPECT_TRUE(has(tables, "---@field onAvatar? fun(self: FBHandler, a1: string) optional\n"));
   // Every class is there.
   for (const engine::ClassDesc* c : engine::ClassRegistry::get().classes()) {
     bool found = false;

@@ -64,7 +64,21 @@ TEST_F(UiControlsTest, AClickCallsTheButtonsListenersInOrderWhileInteractable) {
   run("button.interactable = false click(0, 0)");
   frames();
   EXPECT_EQ(takeCalls(), Lines{});
-  run("button.interactable = true button.onClick:RemoveAllListeners() click(0, 0)");
+  // Removing a function takes out each registration of it, and only it.
+  run(R"lua(
+    button.interactable = true
+    button.onClick:RemoveAllListeners()
+    local function a() calls[#calls + 1] = "a" end
+    button.onClick:AddListener(a)
+    button.onClick:AddListener(function() calls[#calls + 1] = "b" end)
+    button.onClick:AddListener(a)
+    button.onClick:RemoveListener(a)
+    button.onClick:RemoveListener(function() end)
+    click(0, 0)
+  )lua");
+  frames();
+  EXPECT_EQ(takeCalls(), Lines{"b"});
+  run("button.onClick:RemoveAllListeners() click(0, 0)");
   frames();
   EXPECT_EQ(takeCalls(), Lines{});
   // A listener's error reaches the log of the pointer stage; the app goes on.

@@ -7,6 +7,7 @@
 #include "SkeletonFixture.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/BundleAssetError.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace platform::engine;
 using namespace platform::skeleton;
@@ -106,10 +107,13 @@ TEST(SkeletonFileTest, SceneFilesReachASkeletonByItsEntry) {
   auto roots = loadSceneText(R"({"objects": [{"name": "Hero", "components": [
       {"class": "Engine.SkeletonAnimation", "fields": {
          "skeletonDataAsset": {"asset": "Spine/hero.skeleton.json"},
-         "startingAnimation": "animation2", "loop": false, "timeScale": 2}}]}]})",
+         "startingAnimation": "animation2", "loop": false, "timeScale": 2}},
+      {"class": "Engine.MeshFilter"}, {"class": "Engine.MeshRenderer"}]}]})",
                              "level.json", engine.activeScene(), r);
   auto* anim = roots.at(0)->getComponent<SkeletonAnimation>();
   ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(roots[0]->getComponents(platform::render::MeshRenderer::staticClass()).size(), 1u)
+      << "the renderer the file lists is the one drawn with";
   ASSERT_TRUE(anim->valid());
   auto entry = anim->state().getCurrent(0);
   ASSERT_TRUE(entry);

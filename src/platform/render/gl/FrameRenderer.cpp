@@ -470,9 +470,8 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
     const ShaderValue* v = lookup(b.block, m, u.name);
     switch (u.type) {
       case GL_SAMPLER_2D: {
-        // The unit first: a texture seen for the first time is uploaded through the active
-        // unit, which must not be one that an earlier sampler of this draw was bound to.
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+        // The texture first: an upload goes through a unit of its own (TextureCache), and the
+        // sampler's unit is made active only after it, for the binding.
         uint32_t id = mainTex;
         if (u.name != Material::kMainTex) {
           const Texture* t =
@@ -480,6 +479,7 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
           id = textures_.get(t);
           if (id == 0) id = textures_.white();
         }
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
         glBindTexture(GL_TEXTURE_2D, id);
         break;
       }

@@ -17,6 +17,14 @@ void ToggleEvent::Invoke(bool value) {
   for (const Callback<bool>& l : now) l(value);
 }
 
+void ButtonClickedEvent::RemoveListener(const Callback<>& listener) {
+  std::erase_if(listeners_, [&](const Callback<>& l) { return l.sameAs(listener); });
+}
+
+void ToggleEvent::RemoveListener(const Callback<bool>& listener) {
+  std::erase_if(listeners_, [&](const Callback<bool>& l) { return l.sameAs(listener); });
+}
+
 void Button::onPointerClick(const PointerEventData&) {
   if (interactable && isActiveAndEnabled() && onClick) onClick->Invoke();
 }
@@ -37,6 +45,7 @@ const ClassDesc& ButtonClickedEvent::staticClass() {
           .describe("The listeners a button calls when clicked, in the order they were added.")
           .constructor<>()
           .method<&ButtonClickedEvent::AddListener>("AddListener")
+          .method<&ButtonClickedEvent::RemoveListener>("RemoveListener")
           .method<&ButtonClickedEvent::RemoveAllListeners>("RemoveAllListeners")
           .method<&ButtonClickedEvent::Invoke>("Invoke")
           .property<&ButtonClickedEvent::listenerCount, nullptr>("listenerCount")
@@ -50,6 +59,7 @@ const ClassDesc& ToggleEvent::staticClass() {
                                  .describe("The listeners a toggle calls with its new state.")
                                  .constructor<>()
                                  .method<&ToggleEvent::AddListener>("AddListener")
+                                 .method<&ToggleEvent::RemoveListener>("RemoveListener")
                                  .method<&ToggleEvent::RemoveAllListeners>("RemoveAllListeners")
                                  .method<&ToggleEvent::Invoke>("Invoke")
                                  .property<&ToggleEvent::listenerCount, nullptr>("listenerCount")

@@ -8,8 +8,9 @@
 //   Toggle   a click while interactable flips isOn, then calls onValueChanged(isOn); setting isOn
 //            from a script calls it too when the value changes
 //
-// UnityEvent-like lists of listeners: AddListener(fn), RemoveAllListeners(), Invoke(...),
-// listenerCount. An error in a listener ends the call there (the pointer stage logs it).
+// Lists of listeners: AddListener(fn), RemoveListener(fn) (every registration of that function),
+// RemoveAllListeners(), Invoke(...), listenerCount. An error in a listener ends the call there (the
+// pointer stage logs it).
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,8 @@ class ButtonClickedEvent : public engine::Object {
   SPINORA_CLASS(ButtonClickedEvent)
  public:
   void AddListener(engine::Callback<> listener) { listeners_.push_back(std::move(listener)); }
+  // Removes every registration of the same function.
+  void RemoveListener(const engine::Callback<>& listener);
   void RemoveAllListeners() { listeners_.clear(); }
   void Invoke();
   int32_t listenerCount() const { return static_cast<int32_t>(listeners_.size()); }
@@ -35,6 +38,7 @@ class ToggleEvent : public engine::Object {
   SPINORA_CLASS(ToggleEvent)
  public:
   void AddListener(engine::Callback<bool> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveListener(const engine::Callback<bool>& listener);
   void RemoveAllListeners() { listeners_.clear(); }
   void Invoke(bool value);
   int32_t listenerCount() const { return static_cast<int32_t>(listeners_.size()); }

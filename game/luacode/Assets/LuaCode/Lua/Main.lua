@@ -8,6 +8,7 @@ local Handlers = require "Lua.Handlers"
 require "Lua.Celebration"
 local Game = require "Lua.Slot.Game"
 local Drum = require "Lua.Slot.Drum"
+local Hud = require "Lua.Slot.Hud"
 
 -- The board binds this table when the level creates it.
 SlotsGameLua = {}
@@ -51,6 +52,7 @@ function Main:init()
   local game = Game.new(board)
   Main.game = game
   game:attach()
+  game.hud = Hud.open(code, game)
   game:claimDailyBonus()
   Engine.Log.Info(string.format("Main.init: balance %d, bet %d on %d lines", game.wallet.balance, game.bet,
     #game.lines))

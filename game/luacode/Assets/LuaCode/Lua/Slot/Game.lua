@@ -67,6 +67,7 @@ function Game:claimDailyBonus()
   local coins = self.wallet:claimDailyBonus(Game.config.dailyBonus)
   self.ledger.bonus = self.ledger.bonus + coins
   if coins > 0 then Engine.Log.Info(string.format("daily bonus: +%d, balance %d", coins, self.wallet.balance)) end
+  self:display(0)
   return coins
 end
 
@@ -75,6 +76,12 @@ function Game:credit(coins, why)
   self.wallet:add(coins)
   self.ledger.bonus = self.ledger.bonus + coins
   Engine.Log.Info(string.format("%s: +%d, balance %d", why, coins, self.wallet.balance))
+  self:display(0)
+end
+
+-- Shows the balance and a win when the level has a display (Lua.Slot.Hud).
+function Game:display(win)
+  if self.hud then self.hud:show(win) end
 end
 
 -- Starts a spin; answers as the host's SlotReturnCode does.
@@ -96,6 +103,7 @@ function Game:spin()
   self.stopRequested = {}
   for reel = 0, self.reelCount - 1 do self.spinners[reel]:start() end
   self.effects:clear()
+  self:display(0)
   self.elapsed = 0
   self.state = "spinning"
   return Code.Success
@@ -183,6 +191,7 @@ function Game:settle()
   Engine.Log.Info(string.format("spin %d: stops %s | %s | balance %d", self.spinCount, table.concat(parts, ", "),
     #winText > 0 and table.concat(winText, "; ") or "no win", self.wallet.balance))
 
+  self:display(total)
   self.effects:showWins(wins, total, total >= self.bet * Game.config.bigWinMultiple)
   self.wait = total > 0 and Game.config.showSeconds or Game.config.pauseSeconds
   self.state = "showing"
