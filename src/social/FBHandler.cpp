@@ -169,10 +169,6 @@ void FBHandler::awake() {
   });
 }
 
-void FBHandler::onDestroy() {
-  pictureWorkers_.stopAndJoin();
-}
-
 void FBHandler::OnInitComplete() {
   sdk().activateApp();
   if (!sdk().isLoggedIn()) return;
@@ -297,16 +293,15 @@ Task FBHandler::LoadPictureEnumerator(std::string id) {
     Log::warning("FBHandler: no picture endpoint is configured; no picture for " + id);
     co_return;
   }
-  auto download = social::downloadPicture(pictureWorkers_, pictureAddress(id));
+  auto download = social::downloadPicture(pictureAddress(id));
   co_await WaitFor{download};
-  const platform::sdk::HttpAnswer& answer = download->answer();
-  if (!answer.ok()) {
-    Log::warning("FBHandler: the picture of " + id + " was not downloaded: " + answer.error);
+  if (const auto error = download->error()) {
+    Log::warning("FBHandler: the picture of " + id + " was not downloaded: " + *error);
     co_return;
   }
   Ref<Texture> texture;
   try {
-    texture = Texture::decode("avatar " + id, Bytes(answer.body.begin(), answer.body.end()));
+    texture = Texture::decode("avatar " + id, download->bytes());
   } catch (const platform::render::ImageDecodeError& e) {
     Log::warning("FBHandler: the picture of " + id + " is not an image: " + e.what());
     co_return;
