@@ -3,8 +3,14 @@
 // files, build settings, sprite sheets, materials, the script JSON module) parses through here:
 // RapidJSON's iterative parser, so no nesting grows the C++ stack while parsing, and a depth limit,
 // so that nothing walking the parsed document recursively can overflow it afterwards.
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/error.h>
@@ -56,7 +62,32 @@ class DepthLimitedHandler {
     tooBig_ = true;
     return false;
   }
-  bool RawNumber(const Ch* s, SizeType n, bool copy) { return document_.RawNumber(s, n, copy); }
+  // Numbers arrive as text (kParseNumbersAsStringsFlag, always set below) and are converted
+  // here: RapidJSON's own full-precision conversion reads out of bounds on some long numbers.
+  // The kinds are RapidJSON's: 32-bit, then 64-bit integers, else a correctly rounded double.
+  bool RawNumber(const Ch* s, SizeType n, bool) {
+    const char* end = s + n;
+    const bool integral =
+        std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+    if (integral && n > 0 && s[0] == '-') {
+      int64_t i = 0;
+      if (std::from_chars(s, end, i).ec == std::errc()) {
+        return i >= INT32_MIN ? document_.Int(static_cast<int>(i)) : document_.Int64(i);
+      }
+    } else if (integral) {
+      uint64_t u = 0;
+      if (std::from_chars(s, end, u).ec == std::errc())
+        return u <= UINT32_MAX ? document_.Uint(static_cast<unsigned>(u)) : document_.Uint64(u);
+    }
+    double d = 0;
+    const auto [at, ec] = std::from_chars(s, end, d);
+    // Out of range: strtod tells an overflow (infinite, refused by Double) from an underflow
+    // (zero or a subnormal number).
+    if (ec == std::errc::result_out_of_range)
+      return Double(std::strtod(std::string(s, n).c_str(), nullptr));
+    if (ec != std::errc() || at != end) return Double(HUGE_VAL);
+    return Double(d);
+  }
   // The text's bytes are checked while parsing; escapes are not, and a lone "\udc00" would
   // become bytes that are no UTF-8. Every decoded string is checked again.
   bool String(const Ch* s, SizeType n, bool copy) {
@@ -109,7 +140,10 @@ JsonParseOutcome parseBoundedJson(Document& document, const char* text, size_t l
     Reader reader;
     DepthLimitedHandler<Document> handler(d);
     const rapidjson::ParseResult result =
-        reader.template Parse<Flags | rapidjson::kParseIterativeFlag>(stream, handler);
+        reader
+            .template Parse<(Flags & ~unsigned(rapidjson::kParseFullPrecisionFlag)) |
+                            rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(
+                stream, handler);
     if (!result) {
       outcome.ok = false;
       outcome.code = handler.tooBig()    ? rapidjson::kParseErrorNumberTooBig

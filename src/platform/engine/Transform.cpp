@@ -139,13 +139,16 @@ int levelsAbove(const Transform& t) {
 }
 
 // Levels of the tree below t, t included, or more than `most` when it is deeper than that. A
-// walk with a stack of its own, without recursion.
+// walk with a stack of its own, without recursion; the stack is kept between calls, so that a
+// reparenting allocates nothing once it has grown.
 int levelsBelow(const Transform& t, int most) {
   struct Step {
     const Transform* t;
     int level;
   };
-  std::vector<Step> todo{{&t, 1}};
+  thread_local std::vector<Step> todo;
+  todo.clear();
+  todo.push_back({&t, 1});
   int deepest = 0;
   while (!todo.empty()) {
     const Step s = todo.back();
@@ -160,9 +163,11 @@ int levelsBelow(const Transform& t, int most) {
 
 void Transform::checkDepthBelow(const Transform& newParent) const {
   const int above = levelsAbove(newParent);
-  // Leaves, the common case, need no walk below.
-  const int below = children_.empty() ? 1 : levelsBelow(*this, kMaxDepth - above);
-  if (above + below > kMaxDepth)
+  // Leaves, the common case, need no walk below. Nor does a move that puts this object no deeper
+  // than it is: every object is at most kMaxDepth levels deep, so nothing below it can then pass
+  // the limit.
+  if (children_.empty() ? above + 1 <= kMaxDepth : above + 1 <= levelsAbove(*this)) return;
+  if (above + levelsBelow(*this, kMaxDepth - above) > kMaxDepth)
     throw std::invalid_argument("cannot move '" + sceneObject()->name() + "' below '" +
                                 newParent.sceneObject()->name() +
                                 "': the hierarchy would be more than the limit of " +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -36,13 +37,22 @@ Texture2D::Texture2D(int32_t width, int32_t height) : Texture("", width, height)
 Texture2D::Image Texture2D::decodeImage(const Bytes& bytes) {
   if (bytes.empty()) throw ImageDecodeError("no image data");
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw ImageDecodeError("image too large");
+  // Textures are PNG or JPEG images, the formats bundles hold. The decoder knows others, but
+  // one of their readers (16-bit PNM) writes out of bounds on bad input.
+  static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static constexpr uint8_t kJpeg[3] = {0xff, 0xd8, 0xff};
+  const auto startsWith = [&bytes](const auto& signature) {
+    return bytes.size() >= std::size(signature) &&
+           std::equal(std::begin(signature), std::end(signature), bytes.begin());
+  };
+  if (!startsWith(kPng) && !startsWith(kJpeg)) throw ImageDecodeError("not a PNG or JPEG image");
   int w = 0, h = 0, channels = 0;
   // The size from the header first: a small file can declare an image of gigabytes.
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
     const char* reason = stbi_failure_reason();
     throw ImageDecodeError(reason ? reason : "cannot decode the image");
   }
-  if (w > kMaxSide || h > kMaxSide)
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
     throw ImageDecodeError("the image is " + std::to_string(w) + " x " + std::to_string(h) +
                            " pixels, more than " + std::to_string(kMaxSide) + " on a side");
   stbi_uc* data =
@@ -50,6 +60,12 @@ Texture2D::Image Texture2D::decodeImage(const Bytes& bytes) {
   if (!data) {
     const char* reason = stbi_failure_reason();
     throw ImageDecodeError(reason ? reason : "cannot decode the image");
+  }
+  // The header said one thing; what was decoded must agree (a BMP can disagree with itself).
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    stbi_image_free(data);
+    throw ImageDecodeError("the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels");
   }
   Image img{w, h, {}};
   const size_t row = static_cast<size_t>(w) * 4;

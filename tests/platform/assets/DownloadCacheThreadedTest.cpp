@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "platform/assets/AssetTestSupport.h"
 #include "platform/assets/BundleWriter.h"
@@ -336,20 +337,21 @@ namespace {
 
 // Servers that never finish: one dripping two bytes a second, one sending fast but without end.
 TEST_F(DownloadCacheThreadedTest, SlowOrEndlessTransfersEndWithATimeError) {
-  std::atomic<bool> stop{false};
-  server_.server().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+  // Shared with the server's thread, which may still run a handler after the test body ends.
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  server_.server().Get("/drip", [stop](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("application/octet-stream",
-                                     [&](size_t, httplib::DataSink& sink) {
+                                     [stop](size_t, httplib::DataSink& sink) {
                                        std::this_thread::sleep_for(std::chrono::seconds(1));
-                                       return !stop && sink.write("PK", 2);
+                                       return !*stop && sink.write("PK", 2);
                                      });
   });
-  server_.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+  server_.server().Get("/endless", [stop](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider(
-        "application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+        "application/octet-stream", [stop](size_t, httplib::DataSink& sink) {
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
           const std::string piece(400, 'e');  // 8 KB a second, above the low-speed limit
-          return !stop && sink.write(piece.data(), piece.size());
+          return !*stop && sink.write(piece.data(), piece.size());
         });
   });
   DownloadLimits limits = testLimits();
@@ -367,21 +369,22 @@ TEST_F(DownloadCacheThreadedTest, SlowOrEndlessTransfersEndWithATimeError) {
         << op->error().value_or("");
     EXPECT_TRUE(assets_test::fileNames(cache.folder()).empty());
   }
-  stop = true;
+  *stop = true;
 }
 
 // A second process (here: a second cache) opening the same folder while a download runs removes
 // only stale partial files, never the one being written.
 TEST_F(DownloadCacheThreadedTest, ASecondCacheOnTheFolderLeavesADownloadInProgress) {
-  const std::string half = boot_.substr(0, boot_.size() / 2);
-  std::atomic<bool> release{false};
-  server_.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(boot_.size(), "application/octet-stream",
-                             [&](size_t offset, size_t, httplib::DataSink& sink) {
-                               if (offset == 0) return sink.write(half.data(), half.size());
-                               while (!release && sink.is_writable())
+  // The server's thread holds copies: it may still be sending after the test body ends.
+  const std::string whole = boot_;
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  server_.server().Get("/slow", [whole, release](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(whole.size(), "application/octet-stream",
+                             [whole, release](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) return sink.write(whole.data(), whole.size() / 2);
+                               while (!*release && sink.is_writable())
                                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                               return sink.write(boot_.data() + offset, boot_.size() - offset);
+                               return sink.write(whole.data() + offset, whole.size() - offset);
                              });
   });
   const auto folder = userDir_ / "cache";
@@ -402,7 +405,7 @@ TEST_F(DownloadCacheThreadedTest, ASecondCacheOnTheFolderLeavesADownloadInProgre
   EXPECT_TRUE(names[0].ends_with(".part")) << names[0];
   EXPECT_NE(names[0], "stale.abcdef.part");
 
-  release = true;
+  *release = true;
   ASSERT_TRUE(waitUntilDone(*op));
   EXPECT_EQ(bootText(op), "boot script v2") << op->error().value_or("");
   EXPECT_TRUE(second.isCached(server_.url("/slow"), 2));

@@ -273,6 +273,14 @@ TEST_F(JsonModule, NumbersBeyondADoubleAreRefused) {
       assert(err:find("Number too big to be stored in double.", 1, true), err)
     end
     eq(json.decode("[1.7976931348623157e308]")[1], 1.7976931348623157e308)
+    -- Found by fuzzing: a fraction with hundreds of leading zeros made the parser's
+    -- full-precision conversion read out of bounds. Such numbers underflow as strtod does.
+    eq(json.decode("[0." .. ("0"):rep(540) .. "13070255078173583582]")[1], 0.0)
+    eq(json.decode("[1" .. ("0"):rep(300) .. "]")[1], 1e300)
+    eq(json.decode("[4.9e-324]")[1], 4.9e-324)
+    eq(json.decode("[0.1]")[1], 0.1)
+    eq(json.decode("[9007199254740993]")[1], 9007199254740993)
+    eq(json.decode("[18446744073709551616]")[1], 18446744073709551616.0)
   )lua"),
             "");
 }

@@ -94,6 +94,19 @@ TEST(TextureTest, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
     EXPECT_THAT(e.what(), HasSubstr("Art/huge.png"));
     EXPECT_THAT(e.what(), HasSubstr("more than 8192 on a side"));
   }
+  // Found by fuzzing: a BMP header that gives no pixels made the texture's constructor throw an
+  // error of another kind.
+  const unsigned char kEmptyBmp[] = {0x42, 0x4d, 0x3a, 0x7e, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00,
+                                     0x16, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x89, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+                                     0x00, 0xa4, 0x6d, 0x92, 0xfe, 0xff, 0x00, 0x00, 0x00, 0x04,
+                                     0xff, 0x7f, 0x00, 0x00, 0x00, 0x00};
+  EXPECT_THROW(Texture2D::decode("empty", Bytes(std::begin(kEmptyBmp), std::end(kEmptyBmp))),
+               ImageDecodeError);
+  // Found by fuzzing: a 16-bit PGM made the decoder write out of bounds. Only PNG and JPEG are
+  // decoded.
+  const std::string pgm = "P5 2 2 7676\n" + std::string(8, '\x7f');
+  EXPECT_THROW(Texture2D::decode("pgm", text(pgm)), ImageDecodeError);
   EXPECT_EQ(Texture2D::decode("widest", plainPng(8192, 1))->width(), 8192);
   EXPECT_THROW(make<Texture2D>(8193, 1), std::invalid_argument);
 }
