@@ -52,11 +52,17 @@ struct Autoplay {
 void BM_SampleAutoplayFrame(benchmark::State& state) {
   Autoplay game(state.range(0) != 0);
   const uint64_t before = bench::allocationCount();
-  int64_t frames = 0;
+  int64_t frames = 0, framesThatAllocate = 0;
   for (auto _ : state) {
+    const uint64_t at = bench::allocationCount();
     game.host->engine().tick();
+    if (bench::allocationCount() != at) ++framesThatAllocate;
     ++frames;
   }
+  // Allocating frames are those where a spin starts or ends (log line, stored balance, result
+  // records); the frames of turning reels between them should allocate nothing.
+  state.counters["allocating frames"] =
+      static_cast<double>(framesThatAllocate) / static_cast<double>(frames);
   state.counters["allocs/frame"] =
       static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
   state.counters["fps"] =

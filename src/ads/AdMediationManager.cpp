@@ -208,15 +208,29 @@ void AdMediationManager::onInterstitialClosedAction() {
 
 const ClassDesc& AdMediationManager::staticClass() {
   using M = AdMediationManager;
-  static const ClassDesc d = ClassBuilder<M>("AdMediationManager")
-                                 .base<Component>()
-                                 .staticField<&M::instance>("instance")
-                                 .method<&M::RequestRewardBasedVideo>("RequestRewardBasedVideo")
-                                 .property<&M::rewardVideoLoaded, nullptr>("rewardVideoLoaded")
-                                 .method<&M::ShowRewardVideo>("ShowRewardVideo")
-                                 .property<&M::interstitialLoaded, nullptr>("interstitialLoaded")
-                                 .method<&M::ShowInterstitial>("ShowInterstitial")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<M>("AdMediationManager")
+          .describe(
+              "Keeps a rewarded video and an interstitial loaded, shows them and reports every ad "
+              "event to the script table \"ADHandler\".")
+          .callsScript<bool()>("ADHandler", "isADEnabled", true)
+          .callsScript<void(bool)>("ADHandler", "onApplicationPause", true)
+          .callsScript<void()>("ADHandler", "onInterstitialFailedToLoad", true)
+          .callsScript<void()>("ADHandler", "onInterstitialOpening", true)
+          .callsScript<void()>("ADHandler", "onInterstitialClosed", true)
+          .callsScript<void()>("ADHandler", "onRewardVideoFailedToLoad", true)
+          .callsScript<void()>("ADHandler", "onRewardVideoLoaded", true)
+          .callsScript<void()>("ADHandler", "onRewardVideoOpening", true)
+          .callsScript<void()>("ADHandler", "onRewardVideoClosed", true)
+          .callsScript<void()>("ADHandler", "onRewardVideoRewarded", true)
+          .base<Component>()
+          .staticField<&M::instance>("instance")
+          .method<&M::RequestRewardBasedVideo>("RequestRewardBasedVideo")
+          .property<&M::rewardVideoLoaded, nullptr>("rewardVideoLoaded")
+          .method<&M::ShowRewardVideo>("ShowRewardVideo")
+          .property<&M::interstitialLoaded, nullptr>("interstitialLoaded")
+          .method<&M::ShowInterstitial>("ShowInterstitial")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(AdMediationManager);

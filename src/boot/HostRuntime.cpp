@@ -73,8 +73,13 @@ void HostRuntime::start() {
   PlatFormHandler::setStoreIdentifier(build.storeIdentifier);
   sdk::SocialSdk::setCurrent(
       std::make_shared<sdk::DesktopSocialSdk>(build.socialEndpoint, options_.userDir));
-  if (!build.adNetwork) engine::Log::warning("ads: no ad network configured; every ad load fails");
-  sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(build.adNetwork));
+  // Without the ad units (warned above) or without the network's own setting, every load fails.
+  const bool adUnits = !build.rewardedAdUnit.empty() && !build.interstitialAdUnit.empty() &&
+                       !build.mediationPlacements.empty() && !build.secondAdNetworkKey.empty();
+  if (adUnits && !build.adNetwork)
+    engine::Log::warning("no \"adNetwork\" in the build settings: every ad load fails");
+  sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(
+      adUnits ? build.adNetwork : std::optional<settings::AdNetworkSettings>()));
   AdMediationManager::setUnits({build.rewardedAdUnit, build.interstitialAdUnit,
                                 build.mediationPlacements, build.secondAdNetworkKey});
   FBHandler::setPictureEndpoint(build.socialPictureEndpoint.empty() ? build.socialEndpoint

@@ -169,10 +169,6 @@ void FBHandler::awake() {
   });
 }
 
-void FBHandler::onDestroy() {
-  pictureWorkers_.stopAndJoin();
-}
-
 void FBHandler::OnInitComplete() {
   sdk().activateApp();
   if (!sdk().isLoggedIn()) return;
@@ -297,16 +293,15 @@ Task FBHandler::LoadPictureEnumerator(std::string id) {
     Log::warning("FBHandler: no picture endpoint is configured; no picture for " + id);
     co_return;
   }
-  auto download = social::downloadPicture(pictureWorkers_, pictureAddress(id));
+  auto download = social::downloadPicture(pictureAddress(id));
   co_await WaitFor{download};
-  const platform::sdk::HttpAnswer& answer = download->answer();
-  if (!answer.ok()) {
-    Log::warning("FBHandler: the picture of " + id + " was not downloaded: " + answer.error);
+  if (const auto error = download->error()) {
+    Log::warning("FBHandler: the picture of " + id + " was not downloaded: " + *error);
     co_return;
   }
   Ref<Texture> texture;
   try {
-    texture = Texture::decode("avatar " + id, Bytes(answer.body.begin(), answer.body.end()));
+    texture = Texture::decode("avatar " + id, download->bytes());
   } catch (const platform::render::ImageDecodeError& e) {
     Log::warning("FBHandler: the picture of " + id + " is not an image: " + e.what());
     co_return;
@@ -403,35 +398,38 @@ void FBHandler::DeleteMessageCallback(const SocialResult& result) {
 
 const ClassDesc& FBHandler::staticClass() {
   using H = FBHandler;
-  using Id = void(std::string);  // the notifications that carry a user id
-  static const ClassDesc d = ClassBuilder<H>("FBHandler")
-                                 .callsScript<void()>("FBHandler", "onFBConnectChanged")
-                                 .callsScript<void()>("FBHandler", "onProfile")
-                                 .callsScript<void()>("FBHandler", "onFetchFriends")
-                                 .callsScript<Id>("FBHandler", "onAvatar")
-                                 .callsScript<Id>("FBHandler", "onSendedFreeCoinToFriend")
-                                 .callsScript<void()>("FBHandler", "onMessage")
-                                 .base<Component>()
-                                 .staticField<&H::instance>("instance")
-                                 .field<&H::mUser>("mUser")
-                                 .field<&H::mUser>("user", kReadOnly)
-                                 .field<&H::mFriends>("friends", kReadOnly)
-                                 .field<&H::mHasFetchFriends>("hasFetchFriends", kReadOnly)
-                                 .field<&H::mMessages>("messages", kReadOnly)
-                                 .field<&H::mAvatars>("avatars", kReadOnly)
-                                 .method<&H::GetAvatar>("GetAvatar")
-                                 .method<&H::Clear>("Clear")
-                                 .method<&H::isLoggedIn>("isLoggedIn")
-                                 .method<&H::Login>("Login")
-                                 .method<&H::Logout>("Logout")
-                                 .method<&H::InviteFriends>("InviteFriends")
-                                 .method<&H::AskForFreeCoin>("AskForFreeCoin")
-                                 .method<&H::SendFreeCoin>("SendFreeCoin")
-                                 .method<&H::Share>("Share")
-                                 .method<&H::CheckIncomingMessage>("CheckIncomingMessage")
-                                 .method<&H::DeleteMessage>("DeleteMessage")
-                                 .method<&H::FBEvent>("FBEvent")
-                                 .build();
+  static const ClassDesc d =
+      ClassBuilder<H>("FBHandler")
+          .describe(
+              "The social network for scripts: login, the player's profile, friends, pictures, "
+              "requests and gifts; tells the script table \"FBHandler\" what changed.")
+          .callsScript<void()>("FBHandler", "onFBConnectChanged")
+          .callsScript<void()>("FBHandler", "onProfile")
+          .callsScript<void()>("FBHandler", "onFetchFriends")
+          .callsScript<void(std::string)>("FBHandler", "onAvatar")
+          .callsScript<void(std::string)>("FBHandler", "onSendedFreeCoinToFriend")
+          .callsScript<void()>("FBHandler", "onMessage")
+          .base<Component>()
+          .staticField<&H::instance>("instance")
+          .field<&H::mUser>("mUser")
+          .field<&H::mUser>("user", kReadOnly)
+          .field<&H::mFriends>("friends", kReadOnly)
+          .field<&H::mHasFetchFriends>("hasFetchFriends", kReadOnly)
+          .field<&H::mMessages>("messages", kReadOnly)
+          .field<&H::mAvatars>("avatars", kReadOnly)
+          .method<&H::GetAvatar>("GetAvatar")
+          .method<&H::Clear>("Clear")
+          .method<&H::isLoggedIn>("isLoggedIn")
+          .method<&H::Login>("Login")
+          .method<&H::Logout>("Logout")
+          .method<&H::InviteFriends>("InviteFriends")
+          .method<&H::AskForFreeCoin>("AskForFreeCoin")
+          .method<&H::SendFreeCoin>("SendFreeCoin")
+          .method<&H::Share>("Share")
+          .method<&H::CheckIncomingMessage>("CheckIncomingMessage")
+          .method<&H::DeleteMessage>("DeleteMessage")
+          .method<&H::FBEvent>("FBEvent")
+          .build();
   return d;
 }
 SPINORA_REGISTER_CLASS(FBHandler);

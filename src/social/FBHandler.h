@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/WorkerThreads.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Task.h"
 #include "platform/lua/LuaTable.h"
@@ -52,7 +51,6 @@ class FBHandler : public platform::engine::Component {
 
   void awake() override;
   void onApplicationPause(bool paused) override;
-  void onDestroy() override;
 
   // For the scripts.
   Ref<Texture> GetAvatar(const std::string& fbid) const;
@@ -106,5 +104,4 @@ class FBHandler : public platform::engine::Component {
   platform::lua::ScriptMethod<void()> mLuaOnMessage;
 
   int profileRetries_ = 0;  // error answers to the profile request since the last success
-  platform::assets::WorkerThreads pictureWorkers_;
 };

@@ -1,15 +1,12 @@
 #pragma once
-// The web download of a profile picture: a GET of the address on a worker thread of `workers`;
-// the frame task that waits for it decodes the bytes on the main thread.
+// The web download of a profile picture: the engine's web request, GET of the address; the frame
+// task that waits for it reads the texture on the main thread.
 #include <string>
 
-#include "platform/assets/WorkerThreads.h"
-#include "platform/engine/Object.h"
-#include "platform/sdk/HttpFetch.h"
+#include "platform/assets/WebRequest.h"
 
 namespace social {
 
-platform::engine::Ref<platform::sdk::HttpFetchOperation> downloadPicture(
-    platform::assets::WorkerThreads& workers, std::string url);
+platform::engine::Ref<platform::assets::WebRequest> downloadPicture(const std::string& url);
 
 }  // namespace social

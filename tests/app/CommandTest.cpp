@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/CommandRun.h"
@@ -116,6 +117,30 @@ TEST(Command, TheSampleGameBoots) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("PoolObjs over"), std::string::npos) << r.out;
+}
+
+// The host's reference gives every class its one line: a class line is "- `Name`", its base in
+// parentheses, then ": " and the description.
+TEST(Command, TheReferenceDescribesEveryClass) {
+  settings_test::TempDir dir;
+  const auto page = dir.path() / "api.md";
+  const Result r = run("api --markdown " + page.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(page);
+  std::string line;
+  bool sawSlotsGame = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with("## Script tables")) break;
+    if (!line.starts_with("- `")) continue;
+    sawSlotsGame = sawSlotsGame || line.starts_with("- `Spinora.SlotsGame` ");
+    const size_t name = line.find('`', 3);
+    ASSERT_NE(name, std::string::npos) << line;
+    size_t rest = name + 1;
+    if (line.compare(rest, 2, " (") == 0) rest = line.find(')', rest) + 1;
+    EXPECT_TRUE(line.compare(rest, 2, ": ") == 0 && line.size() > rest + 2)
+        << "no description: " << line;
+  }
+  EXPECT_TRUE(sawSlotsGame) << "the class lines were not found";
 }
 
 }  // namespace

@@ -95,7 +95,10 @@ TEST(DrawingCommand, PlayOpensAWindowUnderAVirtualDisplay) {
   const auto shot = dir.path() / "window.png";
   const Result r = run("play --frames 10 --size 320x180 --screenshot " + shot.string() +
                            " --user-dir " + (dir.path() / "user").string(),
-                       "xvfb-run -a ");
+                       // The window process loads the display's libraries (D-Bus, the GL
+                       // driver through SDL), whose memory at exit a leak checker reports as
+                       // leaked; the drawing's own memory is checked in the pixel tests.
+                       "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a ");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("spinora play: 10 frames"), std::string::npos) << r.out;
   const Ref<Texture2D> t = readPng(shot);

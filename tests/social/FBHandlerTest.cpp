@@ -249,8 +249,8 @@ TEST_F(FBHandlerTest, WithoutAnEndpointNobodyIsEverLoggedIn) {
   EXPECT_EQ(takeCalls(), Calls{"fb:onFBConnectChanged"});
   EXPECT_FALSE(h->isLoggedIn());
   EXPECT_EQ(endpoint.seen().size(), 0u);
-  EXPECT_EQ(log.count(LogLevel::Warning), 1u);
-  EXPECT_TRUE(log.contains("no social endpoint configured", LogLevel::Warning));
+  EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+  EXPECT_TRUE(log.contains("no social endpoint configured", LogLevel::Info));
 }
 
 TEST_F(FBHandlerTest, AScriptErrorInOnProfileIsLoggedAndLaterEventsStillArrive) {

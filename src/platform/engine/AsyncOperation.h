@@ -27,11 +27,11 @@ class AsyncOperation : public Object {
 
  protected:
   // Publishes the result: everything written before this call is visible after isDone().
+  // The notification is made under the lock: a waiter that sees the operation done may let it go
+  // at once, so nothing of it is touched after the lock is released.
   void complete() {
-    {
-      std::lock_guard lock(mutex_);
-      done_.store(true, std::memory_order_release);
-    }
+    std::lock_guard lock(mutex_);
+    done_.store(true, std::memory_order_release);
     doneChanged_.notify_all();
   }
 

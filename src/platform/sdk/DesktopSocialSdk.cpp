@@ -161,7 +161,8 @@ void DesktopSocialSdk::deliver(bool wait) {
 void DesktopSocialSdk::init(std::function<void()> onInitComplete) {
   if (!initialized_) {
     if (endpoint_.empty())
-      Log::warning("social: " + std::string(kNoEndpoint) + "; nobody will be logged in");
+      // The host warns of the missing setting once; this says what follows from it.
+      Log::info("social: " + std::string(kNoEndpoint) + "; nobody will be logged in");
     else {
       Log::info("social: endpoint " + assets::printableAddress(endpoint_));
       loadSession();

@@ -122,6 +122,7 @@ std::string encodePathSegment(std::string_view text) {
 const engine::ClassDesc& HttpFetchOperation::staticClass() {
   static const engine::ClassDesc d =
       engine::ClassBuilder<HttpFetchOperation>("Engine.HttpFetchOperation")
+          .describe("One HTTP(S) exchange running on a worker thread; done once its answer is in.")
           .base<engine::AsyncOperation>()
           .noDefault()
           .build();

@@ -83,7 +83,10 @@ TEST(ApiWriter, AnnotationsSayWhatTheDescriptionsSay) {
                   "a1: number) optional\n"))
       << tables;
   EXPECT_TRUE(has(tables, "---@field AnimationEventFunc fun(self: AnimationEventHub, a1: string)"));
-  EXPECT_TRUE(has(tables, "---@field onAvatar? fun(self: FBHandler, a1: string) optional\n"));
+  EXPECT_TRUE(has(tables, "---@field isADEnabled fun(self: ADHandler): boolean required\n"))
+      << tables;
+  EXPECT_TRUE(has(tables, "---@field onAvatar? fun(self: FBHandler, a1: string) optional\n"))
+      << tables;
   // Every class is there.
   for (const engine::ClassDesc* c : engine::ClassRegistry::get().classes()) {
     bool found = false;
@@ -120,12 +123,7 @@ TEST(ApiWriter, TheSampleGameLintsAgainstTheAnnotations) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return std::make_pair(status, text);
   };
-  // Effects.lua reaches Host.CoinFlyCount, which the host does not describe yet (the module
-  // checks for the coin burst before using it); the linter rightly names it, so it is left out
-  // until the coin-burst classes are in.
-  auto [status, out] = lint(std::string(SPINORA_SOURCE_DIR) + "/game",
-                            "--exclude-files '" + std::string(SPINORA_SOURCE_DIR) +
-                                "/game/luacode/Assets/LuaCode/Lua/Slot/Effects.lua'");
+  auto [status, out] = lint(std::string(SPINORA_SOURCE_DIR) + "/game");
   EXPECT_EQ(status, 0) << out;
   // The linter does refuse a name the host does not have.
   std::ofstream(dir.path() / "bad.lua") << "Host.Spinora.SlotsGame.NoSuchMember()\n";

@@ -71,7 +71,9 @@ HeadlessContext::HeadlessContext() {
 HeadlessContext::~HeadlessContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // The display stays initialised for the next context of the process (EGL keeps one per
+  // platform anyway): terminating it unloads the driver, whose memory then shows as leaked by a
+  // module that is gone.
 }
 
 void HeadlessContext::makeCurrent() {

@@ -15,7 +15,6 @@
 #include "platform/engine/TypeDesc.h"
 #include "platform/render/text/TextAnchor.h"
 #include "platform/render/ui/MaskableGraphic.h"
-#include "platform/render/ui/Text.h"
 
 namespace platform::render {
 

@@ -29,9 +29,10 @@ function Wallet:take(coins)
   return true
 end
 
--- Today's date in UTC.
+-- Today's date in UTC, as the host's clock tells it.
 local function today()
-  return os.date("!%Y-%m-%d")
+  local now = Host.Engine.DateTime.UtcNow
+  return string.format("%04d-%02d-%02d", now.Year, now.Month, now.Day)
 end
 
 -- The daily bonus: once per calendar day (UTC). Returns the coins given, 0 when already taken.
