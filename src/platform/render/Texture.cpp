@@ -46,6 +46,20 @@ Texture2D::Image Texture2D::decodeImage(const Bytes& bytes) {
            std::equal(std::begin(signature), std::end(signature), bytes.begin());
   };
   if (!startsWith(kPng) && !startsWith(kJpeg)) throw ImageDecodeError("not a PNG or JPEG image");
+  // Every PNG chunk must lie inside the file: the decoder allocates what a chunk declares before
+  // it reads it, so 60 bytes could ask for gigabytes.
+  if (startsWith(kPng)) {
+    size_t at = sizeof kPng;
+    while (at + 12 <= bytes.size()) {
+      const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                              uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+      if (length > bytes.size() - at - 12) throw ImageDecodeError("a PNG chunk is cut short");
+      if (std::equal(bytes.begin() + static_cast<long>(at) + 4,
+                     bytes.begin() + static_cast<long>(at) + 8, "IEND"))
+        break;
+      at += 12 + size_t{length};
+    }
+  }
   int w = 0, h = 0, channels = 0;
   // The size from the header first: a small file can declare an image of gigabytes.
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {

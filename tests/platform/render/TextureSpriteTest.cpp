@@ -107,6 +107,17 @@ TEST(TextureTest, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
   // decoded.
   const std::string pgm = "P5 2 2 7676\n" + std::string(8, '\x7f');
   EXPECT_THROW(Texture2D::decode("pgm", text(pgm)), ImageDecodeError);
+  // Found by fuzzing: a PNG chunk declaring a gigabyte in a file of a hundred bytes was
+  // allocated before it was read. It is refused from the chunk's header.
+  Bytes longChunk = plainPng(4, 4);
+  const size_t idat = 8 + 12 + 13;  // after the signature and the IHDR chunk
+  longChunk[idat] = 0x3f;
+  try {
+    Texture2D::decode("long", longChunk);
+    ADD_FAILURE() << "decoded";
+  } catch (const ImageDecodeError& e) {
+    EXPECT_STREQ(e.what(), "a PNG chunk is cut short");
+  }
   EXPECT_EQ(Texture2D::decode("widest", plainPng(8192, 1))->width(), 8192);
   EXPECT_THROW(make<Texture2D>(8193, 1), std::invalid_argument);
 }
