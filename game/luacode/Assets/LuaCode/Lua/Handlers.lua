@@ -51,8 +51,17 @@ function ADHandler:onRewardVideoLoaded()
     ads():ShowRewardVideo()
   end
 end
-function ADHandler:onRewardVideoOpening() Log.Info("ADHandler: rewarded video playing") end
-function ADHandler:onRewardVideoClosed() Log.Info("ADHandler: rewarded video closed") end
+local function adCard(playing)
+  if Main and Main.game and Main.game.hud then Main.game.hud:showAd(playing) end
+end
+function ADHandler:onRewardVideoOpening()
+  Log.Info("ADHandler: rewarded video playing")
+  adCard(true)
+end
+function ADHandler:onRewardVideoClosed()
+  Log.Info("ADHandler: rewarded video closed")
+  adCard(false)
+end
 function ADHandler:onRewardVideoRewarded()
   Log.Info("ADHandler: reward earned")
   if Main and Main.game then Main.game:credit(self.rewardCoins, "rewarded video") end

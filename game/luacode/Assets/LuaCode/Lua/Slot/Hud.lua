@@ -15,6 +15,7 @@ function Hud.open(bundle, game)
   local self = setmetatable({game = game}, Hud)
   self.balance = text("BalanceText")
   self.win = text("WinText")
+  self.adCard = text("AdCard")
   local button = Engine.SceneObject.Find("Hud/SpinButton")
   local click = button and button:GetComponent("Engine.Button")
   if click then click.onClick:AddListener(function() game:spin() end) end
@@ -25,6 +26,11 @@ end
 function Hud:show(win)
   if self.balance then self.balance.text = string.format("%d", self.game.wallet.balance) end
   if self.win then self.win.text = win > 0 and string.format("WIN %g", win) or "" end
+end
+
+-- While a rewarded video plays (the simulated network plays it for its seconds), a card says so.
+function Hud:showAd(playing)
+  if self.adCard then self.adCard.text = playing and "VIDEO AD PLAYING" or "" end
 end
 
 return Hud
