@@ -15,10 +15,10 @@ struct Result {
   std::string out;  // standard output and standard error
 };
 
-// Runs `spinora ARGS` with the shell (arguments are test-controlled paths), in `cwd` when given.
-inline Result run(const std::string& args, const std::filesystem::path& cwd = {}) {
-  std::string cmd = std::string(SPINORA_BINARY) + " " + args + " 2>&1";
-  if (!cwd.empty()) cmd = "cd '" + cwd.string() + "' && " + cmd;
+// Runs `spinora ARGS` with the shell (arguments are test-controlled paths); `prefix` goes before
+// the command (an environment setting, "umask 027;", "cd DIR && ").
+inline Result runWithPrefix(const std::string& args, const std::string& prefix) {
+  const std::string cmd = prefix + std::string(SPINORA_BINARY) + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -28,6 +28,11 @@ inline Result run(const std::string& args, const std::filesystem::path& cwd = {}
   const int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+// Runs `spinora ARGS`, in `cwd` when given.
+inline Result run(const std::string& args, const std::filesystem::path& cwd = {}) {
+  return runWithPrefix(args, cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ");
 }
 
 inline void write(const std::filesystem::path& p, const std::string& text) {

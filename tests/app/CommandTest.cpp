@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/CommandRun.h"
+#include "app/CommandRunner.h"
 #include "platform/settings/TempDir.h"
 
 namespace {

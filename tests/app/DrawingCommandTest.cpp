@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/CommandRun.h"
+#include "app/CommandRunner.h"
 #include "platform/render/Texture.h"
 #include "platform/settings/TempDir.h"
 
@@ -16,6 +16,7 @@ namespace {
 
 using command_test::Result;
 using command_test::run;
+using command_test::runWithPrefix;
 using command_test::write;
 using platform::engine::Ref;
 using platform::render::Texture2D;
@@ -50,8 +51,7 @@ TEST(DrawingCommand, ScriptsCaptureTheFrameAtItsEnd) {
     Host.Engine.ScreenCapture.CaptureScreenshot("../outside.png")
   )");
   std::filesystem::create_directories(dir.path() / "shots");
-  const Result r = run("exec cap.lua --frames 1 --size 64x32 --screenshot last.png",
-                       "cd " + dir.path().string() + " && ");
+  const Result r = run("exec cap.lua --frames 1 --size 64x32 --screenshot last.png", dir.path());
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "shots/first.png")) << r.out;
   EXPECT_EQ(readPng(dir.path() / "shots/first.png")->width(), 64);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "last.png")) << r.out;
@@ -61,7 +61,7 @@ TEST(DrawingCommand, ScriptsCaptureTheFrameAtItsEnd) {
       << r.out;
 
   // Without --screenshot nothing is drawn, and a capture says so.
-  const Result plain = run("exec cap.lua --frames 1", "cd " + dir.path().string() + " && ");
+  const Result plain = run("exec cap.lua --frames 1", dir.path());
   EXPECT_NE(plain.out.find("this run draws nothing"), std::string::npos) << plain.out;
 }
 
@@ -76,14 +76,14 @@ TEST(DrawingCommand, BadSizesAreRefusedAsUsage) {
 TEST(DrawingCommand, NoDrawingOnTheMachineIsOneLineAndExitOne) {
   settings_test::TempDir dir;
   // No EGL vendor library: the display cannot open.
-  Result r = run("run --frames 1 --screenshot " + (dir.path() / "x.png").string(),
-                 "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent ");
+  Result r = runWithPrefix("run --frames 1 --screenshot " + (dir.path() / "x.png").string(),
+                           "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent ");
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("spinora run: no OpenGL ES 3 drawing: opening an EGL display failed"),
             std::string::npos)
       << r.out;
   // No display for a window.
-  r = run("play --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  r = runWithPrefix("play --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("spinora play: no display to open a window on"), std::string::npos) << r.out;
 }
@@ -93,12 +93,13 @@ TEST(DrawingCommand, PlayOpensAWindowUnderAVirtualDisplay) {
     GTEST_SKIP() << "xvfb-run is not installed";
   settings_test::TempDir dir;
   const auto shot = dir.path() / "window.png";
-  const Result r = run("play --frames 10 --size 320x180 --screenshot " + shot.string() +
-                           " --user-dir " + (dir.path() / "user").string(),
-                       // The window process loads the display's libraries (D-Bus, the GL
-                       // driver through SDL), whose memory at exit a leak checker reports as
-                       // leaked; the drawing's own memory is checked in the pixel tests.
-                       "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a ");
+  const Result r =
+      runWithPrefix("play --frames 10 --size 320x180 --screenshot " + shot.string() +
+                        " --user-dir " + (dir.path() / "user").string(),
+                    // The window process loads the display's libraries (D-Bus, the GL
+                    // driver through SDL), whose memory at exit a leak checker reports as
+                    // leaked; the drawing's own memory is checked in the pixel tests.
+                    "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a ");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("spinora play: 10 frames"), std::string::npos) << r.out;
   const Ref<Texture2D> t = readPng(shot);

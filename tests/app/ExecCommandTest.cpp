@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/CommandRun.h"
+#include "app/CommandRunner.h"
 #include "platform/settings/TempDir.h"
 
 using command_test::Result;
 using command_test::run;
+using command_test::runWithPrefix;
 using command_test::write;
 using ::testing::HasSubstr;
 
@@ -28,9 +29,9 @@ TEST(ExecCommandTest, AHostThatCannotStartLeavesNoTemporaryUserFolder) {
   std::filesystem::create_directories(tmp);
   write(dir.path() / "t.lua", "print('never')");
   write(dir.path() / "bad-settings.json", "{\"scriptKey\": 5}");
-  const Result r = run("exec " + (dir.path() / "t.lua").string() + " --settings " +
-                           (dir.path() / "bad-settings.json").string(),
-                       "TMPDIR=" + tmp.string() + " ");
+  const Result r = runWithPrefix("exec " + (dir.path() / "t.lua").string() + " --settings " +
+                                     (dir.path() / "bad-settings.json").string(),
+                                 "TMPDIR=" + tmp.string() + " ");
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_THAT(r.out, HasSubstr("bad-settings.json"));
   EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a temporary folder was left behind";

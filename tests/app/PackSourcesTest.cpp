@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/CommandRun.h"
+#include "app/CommandRunner.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/PackSources.h"
 #include "platform/settings/TempDir.h"
 
 using command_test::Result;
 using command_test::run;
+using command_test::runWithPrefix;
 using command_test::write;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -29,9 +30,9 @@ class PackSourcesTest : public ::testing::Test {
     write(src / "Assets/Deep/b.json", "{}");
   }
   Result pack(const fs::path& out, const std::string& prefix = "") {
-    return run("pack " + src.string() + " " + out.string() + " --settings " + SPINORA_SOURCE_DIR +
-                   "/game/settings.json",
-               prefix);
+    return runWithPrefix("pack " + src.string() + " " + out.string() + " --settings " +
+                             SPINORA_SOURCE_DIR + "/game/settings.json",
+                         prefix);
   }
   settings_test::TempDir dir;
   const fs::path src = dir.path() / "src";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/CommandRun.h"
+#include "app/CommandRunner.h"
 #include "platform/settings/TempDir.h"
 
 namespace {
