@@ -41,6 +41,7 @@ int playGame(const PlayOptions& o) {
     host.seed = o.seed;
     host.modulesOnlyFromBundles = true;
     HostRuntime runtime(host);
+    Application::setHeadless(false);  // scripts see a player at a window, not an autoplay run
     platform::render::gl::FrameDrawing drawing(
         runtime.engine(), [] { return 0u; },
         [&window](int32_t& dw, int32_t& dh) { window.drawableSize(dw, dh); },

@@ -89,6 +89,7 @@ void HostRuntime::start() {
   engine::Application::setDataFolder(options_.dataDir.string());
   engine::Application::setUserFolder(options_.userDir.string());
   engine::Application::clearQuitRequest();
+  engine::Application::setHeadless(true);  // until a window says otherwise
   settings::SettingsStore::open(options_.userDir);
   assets::DownloadCache::open(options_.userDir);
   assets::BuiltinResources::install(options_.dataDir / "resources");
