@@ -57,7 +57,7 @@ const rapidjson::Value& objectMember(const rapidjson::Value& v, const char* name
 std::string textMember(const rapidjson::Value& v, const char* name, const std::string& where) {
   auto it = v.FindMember(name);
   if (it == v.MemberEnd() || !it->value.IsString())
-    throw AnswerError(where + " has no text \"" + name + "\"");
+    throw AnswerError(where + " has no string \"" + name + "\"");
   return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 

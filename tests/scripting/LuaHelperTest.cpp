@@ -73,7 +73,7 @@ TEST_F(LuaHelperTest, AKeyOrValueOfTheWrongTypeIsAnErrorAndLeavesTheMapUnchanged
   };
   for (const Case& c : {
            Case{"Set(d.counts, 1, 2)",
-                "LuaHelper.SetItemForDict: argument 2: expected text, got number"},
+                "LuaHelper.SetItemForDict: argument 2: expected string, got number"},
            Case{"Set(d.counts, 'a', 'many')",
                 "LuaHelper.SetItemForDict: argument 3: expected int32, got string"},
            Case{"Set(d.counts, 'a', 2.5)", "argument 3: expected int32, got 2.5 (not an integer)"},

@@ -282,15 +282,15 @@ TEST_F(FBHandlerTest, AMalformedProfileAnswerChangesNothing) {
   const Case cases[] = {
       {"not JSON", "{", "not valid JSON"},
       {"an array", "[]", "not a JSON object"},
-      {"no name", R"({"id": "7"})", "no text \"name\""},
-      {"number id", R"({"id": 7, "name": "X"})", "no text \"id\""},
+      {"no name", R"({"id": "7"})", "no string \"name\""},
+      {"number id", R"({"id": 7, "name": "X"})", "no string \"id\""},
       {"friends not an object", R"({"id": "7", "name": "X", "friends": []})", "\"friends\""},
       {"no data", R"({"id": "7", "name": "X", "friends": {}})", "no array \"data\""},
       {"friend not an object", R"({"id": "7", "name": "X", "friends": {"data": [1]}})",
        "friend 0 is not an object"},
       {"second friend without name",
        R"({"id": "7", "name": "X", "friends": {"data": [{"id": "8", "name": "Y"}, {"id": "9"}]}})",
-       "friend 1 has no text \"name\""},
+       "friend 1 has no string \"name\""},
   };
   for (const Case& c : cases) {
     log.clear();

@@ -15,8 +15,10 @@ namespace platform::animation {
 using namespace engine;
 
 namespace {
-const char* kTypeNames[] = {"trigger", "flag", "float", "integer"};
-}
+// Parameter types in messages, in the order of ParameterType, in the words of the type table.
+const char* const kTypeNames[] = {"trigger", kindName(Kind::Bool), kindName(Kind::Float),
+                                  kindName(Kind::Int32)};
+}  // namespace
 
 void Animator::syncController() {
   if (synced_ == controller.get()) return;
@@ -42,9 +44,10 @@ int Animator::parameter(std::string_view name, const char* op, ParameterType typ
       actual == type ||
       (flagLike && (actual == ParameterType::Bool || actual == ParameterType::Trigger));
   if (!fits)
-    throw std::invalid_argument(
-        std::string("Animator.") + op + ": the parameter \"" + std::string(name) + "\" is a " +
-        kTypeNames[static_cast<int>(actual)] + ", not a " + kTypeNames[static_cast<int>(type)]);
+    throw std::invalid_argument(std::string("Animator.") + op + ": the parameter \"" +
+                                std::string(name) + "\" is " +
+                                withArticle(kTypeNames[static_cast<int>(actual)]) + ", not " +
+                                withArticle(kTypeNames[static_cast<int>(type)]));
   return i;
 }
 

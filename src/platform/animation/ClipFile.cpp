@@ -1,4 +1,5 @@
 #include "platform/animation/ClipFile.h"
+#include "platform/engine/TypeDesc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,8 @@ using Value = rapidjson::Value;
 
 std::string text(const Value& v, const std::string& where) {
   if (!v.IsString())
-    throw std::runtime_error(where + ": expected a text, got " + json::describe(v));
+    throw std::runtime_error(where + ": expected " + engine::withArticle(engine::Kind::String) +
+                             ", got " + json::describe(v));
   return std::string(v.GetString(), v.GetStringLength());
 }
 

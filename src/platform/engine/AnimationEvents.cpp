@@ -32,7 +32,7 @@ class TextArgument final : public CallArgs {
 
  private:
   static std::invalid_argument wrongKind() {
-    return std::invalid_argument("the argument of an animation event is a text");
+    return std::invalid_argument("the argument of an animation event is a string");
   }
   std::string_view text_;
 };

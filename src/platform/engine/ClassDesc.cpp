@@ -3,64 +3,58 @@
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/ClassExtensions.h"
 
+#include <iterator>
+
 namespace platform::engine {
 
+// The one vocabulary of type names in messages a script author reads: Lua's own words where a
+// kind is a Lua type ("boolean", "number", "string", "table", "function"), the host's names for
+// the rest. Indexed by Kind; readers of files use the same words (withArticle).
+namespace {
+constexpr const char* kKindNames[] = {
+    "nil",         // Void
+    "boolean",     // Bool
+    "int32",       // Int32
+    "int64",       // Int64
+    "float",       // Float
+    "number",      // Double
+    "string",      // String
+    "Vector2",     // Vector2
+    "Vector3",     // Vector3
+    "Vector4",     // Vector4
+    "Quaternion",  // Quaternion
+    "Color",       // Color
+    "Rect",        // Rect
+    "enum",        // Enum
+    "object",      // Object
+    "List",        // List
+    "array",       // Array
+    "Map",         // Map
+    "function",    // Callback
+    "table",       // ScriptTable
+    "bytes",       // Bytes
+    "class",       // Class
+    "map",         // MapRef
+};
+static_assert(std::size(kKindNames) == static_cast<size_t>(Kind::MapRef) + 1,
+              "one name per Kind, in the order of Kind");
+}  // namespace
+
 const char* kindName(Kind k) {
-  switch (k) {
-    case Kind::Void:
-      return "nothing";
-    case Kind::Bool:
-      return "flag";
-    case Kind::Int32:
-      return "int32";
-    case Kind::Int64:
-      return "int64";
-    case Kind::Float:
-      return "float";
-    case Kind::Double:
-      return "number";
-    case Kind::String:
-      return "text";
-    case Kind::Vector2:
-      return "Vector2";
-    case Kind::Vector3:
-      return "Vector3";
-    case Kind::Vector4:
-      return "Vector4";
-    case Kind::Quaternion:
-      return "Quaternion";
-    case Kind::Color:
-      return "Color";
-    case Kind::Rect:
-      return "Rect";
-    case Kind::Enum:
-      return "enumeration";
-    case Kind::Object:
-      return "object";
-    case Kind::List:
-      return "list";
-    case Kind::Array:
-      return "array";
-    case Kind::Map:
-      return "map";
-    case Kind::Callback:
-      return "callback";
-    case Kind::ScriptTable:
-      return "table";
-    case Kind::Bytes:
-      return "bytes";
-    case Kind::Class:
-      return "class";
-    case Kind::MapRef:
-      return "map";
-  }
-  return "?";
+  const auto i = static_cast<size_t>(k);
+  return i < std::size(kKindNames) ? kKindNames[i] : "?";
+}
+
+std::string withArticle(std::string_view word) {
+  const bool vowel =
+      !word.empty() && std::string_view("aeiouAEIOU").find(word[0]) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(word);
 }
 
 std::string TypeDesc::displayName() const {
   switch (kind) {
     case Kind::Object:
-      return cls() ? cls()->fullName : "object";
+      return cls() ? cls()->fullName : kindName(kind);
     case Kind::List:
       return "List<" + element->displayName() + ">";
     case Kind::Array:
@@ -68,7 +62,7 @@ std::string TypeDesc::displayName() const {
     case Kind::Map:
       return "Map<" + key->displayName() + "," + element->displayName() + ">";
     case Kind::Enum:
-      return enumDesc ? enumDesc->fullName : "enumeration";
+      return enumDesc ? enumDesc->fullName : kindName(kind);
     default:
       return name.empty() ? kindName(kind) : name;
   }

@@ -1,4 +1,5 @@
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/TypeDesc.h"
 
 #include <fstream>
 #include <initializer_list>
@@ -100,7 +101,9 @@ class FileBuilder {
     const Value* m = member(v, key);
     if (!m) return fallback;
     if (!m->IsBool())
-      ctx_.fail(path, where, std::string("\"") + key + "\": expected a flag, got " + describe(*m));
+      ctx_.fail(path, where,
+                std::string("\"") + key + "\": expected " + withArticle(Kind::Bool) + ", got " +
+                    describe(*m));
     return m->GetBool();
   }
   const Value* array(const Value& v, const char* key, std::string_view path,
@@ -133,7 +136,8 @@ void FileBuilder::buildObject(const Value& v, SceneObject* parent, const std::st
   std::string name = "New Object";
   if (const Value* n = member(v, "name")) {
     if (!n->IsString())
-      ctx_.fail(parentPath, where, "\"name\": expected a text, got " + describe(*n));
+      ctx_.fail(parentPath, where,
+                "\"name\": expected " + withArticle(Kind::String) + ", got " + describe(*n));
     name.assign(n->GetString(), n->GetStringLength());
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -197,7 +201,8 @@ void FileBuilder::buildComponent(const Value& v, SceneObject& obj, const std::st
   const Value* className = member(v, "class");
   if (!className) ctx_.fail(path, where, "missing \"class\"");
   if (!className->IsString())
-    ctx_.fail(path, where, "\"class\": expected a text, got " + describe(*className));
+    ctx_.fail(path, where,
+              "\"class\": expected " + withArticle(Kind::String) + ", got " + describe(*className));
   const std::string_view name(className->GetString(), className->GetStringLength());
   const ClassDesc* cls = ClassRegistry::get().findClass(name);
   if (!cls) ctx_.fail(path, where, "unknown class \"" + std::string(name) + "\"");

@@ -346,7 +346,8 @@ void ValueReader::readMapKey(const Value& name, const TypeDesc& key, void* dst) 
     }
     case Kind::Bool:
       if (text != "true" && text != "false")
-        fail("expected a key of type flag, got " + describe(name));
+        fail(std::string("expected a key of type ") + kindName(Kind::Bool) + ", got " +
+             describe(name));
       *static_cast<bool*>(dst) = text == "true";
       return;
     default:

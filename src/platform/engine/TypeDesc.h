@@ -45,7 +45,14 @@ enum class Kind : uint8_t {
   MapRef,       // MapRef: a host map of any key and value type, passed in place (see MapRef)
 };
 
+// The name of a kind in messages ("boolean", "int32", "string", "Vector3"); TypeDesc::displayName
+// builds the names of whole types from it ("Spinora.SlotsGame", "List<int32>").
 const char* kindName(Kind k);
+// "a boolean", "an int32": a type name as the readers of files say it ("expected a string").
+std::string withArticle(std::string_view word);
+inline std::string withArticle(Kind k) {
+  return withArticle(kindName(k));
+}
 
 struct EnumDesc {
   std::string fullName;  // "Spinora.SymbolType"

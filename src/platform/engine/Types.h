@@ -83,36 +83,36 @@ const MapOps* mapOps() {
 }
 }  // namespace detail
 
-#define SPINORA_VALUE_TYPE(T, KIND, NAME)                               \
-  template <>                                                           \
-  struct TypeOf<T> {                                                    \
-    static const TypeDesc& get() {                                      \
-      static const TypeDesc t = detail::valueType<T>(Kind::KIND, NAME); \
-      return t;                                                         \
-    }                                                                   \
+#define SPINORA_VALUE_TYPE(T, KIND)                                                     \
+  template <>                                                                           \
+  struct TypeOf<T> {                                                                    \
+    static const TypeDesc& get() {                                                      \
+      static const TypeDesc t = detail::valueType<T>(Kind::KIND, kindName(Kind::KIND)); \
+      return t;                                                                         \
+    }                                                                                   \
   };
 
-SPINORA_VALUE_TYPE(bool, Bool, "bool")
-SPINORA_VALUE_TYPE(int32_t, Int32, "int32")
-SPINORA_VALUE_TYPE(int64_t, Int64, "int64")
-SPINORA_VALUE_TYPE(float, Float, "float")
-SPINORA_VALUE_TYPE(double, Double, "double")
-SPINORA_VALUE_TYPE(std::string, String, "text")
-SPINORA_VALUE_TYPE(std::string_view, String, "text")
-SPINORA_VALUE_TYPE(Vector2, Vector2, "Vector2")
-SPINORA_VALUE_TYPE(Vector3, Vector3, "Vector3")
-SPINORA_VALUE_TYPE(Vector4, Vector4, "Vector4")
-SPINORA_VALUE_TYPE(Quaternion, Quaternion, "Quaternion")
-SPINORA_VALUE_TYPE(Color, Color, "Color")
-SPINORA_VALUE_TYPE(Rect, Rect, "Rect")
-SPINORA_VALUE_TYPE(Bytes, Bytes, "bytes")
+SPINORA_VALUE_TYPE(bool, Bool)
+SPINORA_VALUE_TYPE(int32_t, Int32)
+SPINORA_VALUE_TYPE(int64_t, Int64)
+SPINORA_VALUE_TYPE(float, Float)
+SPINORA_VALUE_TYPE(double, Double)
+SPINORA_VALUE_TYPE(std::string, String)
+SPINORA_VALUE_TYPE(std::string_view, String)
+SPINORA_VALUE_TYPE(Vector2, Vector2)
+SPINORA_VALUE_TYPE(Vector3, Vector3)
+SPINORA_VALUE_TYPE(Vector4, Vector4)
+SPINORA_VALUE_TYPE(Quaternion, Quaternion)
+SPINORA_VALUE_TYPE(Color, Color)
+SPINORA_VALUE_TYPE(Rect, Rect)
+SPINORA_VALUE_TYPE(Bytes, Bytes)
 #undef SPINORA_VALUE_TYPE
 
 template <>
 struct TypeOf<const ClassDesc*> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<const ClassDesc*>(Kind::Class, "class");
+      auto d = detail::valueType<const ClassDesc*>(Kind::Class, kindName(Kind::Class));
       return d;
     }();
     return t;
@@ -122,7 +122,7 @@ struct TypeOf<const ClassDesc*> {
 template <>
 struct TypeOf<MapRef> {
   static const TypeDesc& get() {
-    static const TypeDesc t = detail::valueType<MapRef>(Kind::MapRef, "map");
+    static const TypeDesc t = detail::valueType<MapRef>(Kind::MapRef, kindName(Kind::MapRef));
     return t;
   }
 };
@@ -131,7 +131,8 @@ template <>
 struct TypeOf<std::optional<std::string>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<std::optional<std::string>>(Kind::String, "text or none");
+      auto d = detail::valueType<std::optional<std::string>>(
+          Kind::String, std::string(kindName(Kind::String)) + " or nil");
       d.nullable = true;
       return d;
     }();
@@ -143,7 +144,8 @@ template <>
 struct TypeOf<std::optional<Bytes>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<std::optional<Bytes>>(Kind::Bytes, "bytes or none");
+      auto d = detail::valueType<std::optional<Bytes>>(
+          Kind::Bytes, std::string(kindName(Kind::Bytes)) + " or nil");
       d.nullable = true;
       return d;
     }();
@@ -158,7 +160,7 @@ template <class T>
 struct TypeOf<Ref<T>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<Ref<T>>(Kind::Object, "object");
+      auto d = detail::valueType<Ref<T>>(Kind::Object, kindName(Kind::Object));
       d.objectClass = [] { return &T::staticClass(); };
       d.nullable = true;
       d.getObject = [](const void* at) -> Object* { return static_cast<const Ref<T>*>(at)->get(); };
@@ -238,7 +240,7 @@ template <class... Args>
 struct TypeOf<Callback<Args...>> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<Callback<Args...>>(Kind::Callback, "callback");
+      auto d = detail::valueType<Callback<Args...>>(Kind::Callback, kindName(Kind::Callback));
       d.params = {&typeOf<Args>()...};
       d.nullable = true;
       d.getCallback = [](const void* at) {

@@ -30,7 +30,7 @@ const eng::ClassDesc* classOf(lua_State* L, int idx) {
 const eng::ClassDesc* readClass(lua_State* L, int idx, const Where& where) {
   if (lua_isnoneornil(L, idx)) return nullptr;
   const eng::ClassDesc* cls = classOf(L, idx);
-  if (!cls) wrongType(L, idx, "class", where);
+  if (!cls) wrongType(L, idx, eng::kindName(eng::Kind::Class), where);
   return cls;
 }
 
@@ -43,21 +43,6 @@ void pushClass(lua_State* L, const eng::ClassDesc* cls) {
 
 using eng::Kind;
 using eng::TypeDesc;
-
-std::string typeName(const TypeDesc& t) {
-  switch (t.kind) {
-    case Kind::Object:
-      return t.cls() ? t.cls()->fullName : t.name;
-    case Kind::List:
-      return "List<" + typeName(*t.element) + ">";
-    case Kind::Array:
-      return typeName(*t.element) + "[]";
-    case Kind::Map:
-      return "Map<" + typeName(*t.key) + "," + typeName(*t.element) + ">";
-    default:
-      return t.name;
-  }
-}
 
 std::string Where::root() const {
   if (owner) return typeName(*owner) + (name ? std::string(".") + name : std::string());
@@ -119,32 +104,35 @@ bool integralValue(lua_State* L, int idx, lua_Integer& out) {
 }  // namespace
 
 bool readBool(lua_State* L, int idx, const Where& where) {
-  if (lua_type(L, idx) != LUA_TBOOLEAN) wrongType(L, idx, "bool", where);
+  if (lua_type(L, idx) != LUA_TBOOLEAN) wrongType(L, idx, eng::kindName(eng::Kind::Bool), where);
   return lua_toboolean(L, idx) != 0;
 }
 
 int32_t readInt32(lua_State* L, int idx, const Where& where) {
-  if (lua_type(L, idx) != LUA_TNUMBER) wrongType(L, idx, "int32", where);
+  if (lua_type(L, idx) != LUA_TNUMBER) wrongType(L, idx, eng::kindName(eng::Kind::Int32), where);
   lua_Integer v;
-  if (!integralValue(L, idx, v)) notIntegral(L, idx, "int32", "not an integer", where);
-  if (v < INT32_MIN || v > INT32_MAX) notIntegral(L, idx, "int32", "out of range", where);
+  if (!integralValue(L, idx, v))
+    notIntegral(L, idx, eng::kindName(eng::Kind::Int32), "not an integer", where);
+  if (v < INT32_MIN || v > INT32_MAX)
+    notIntegral(L, idx, eng::kindName(eng::Kind::Int32), "out of range", where);
   return static_cast<int32_t>(v);
 }
 
 int64_t readInt64(lua_State* L, int idx, const Where& where) {
-  if (lua_type(L, idx) != LUA_TNUMBER) wrongType(L, idx, "int64", where);
+  if (lua_type(L, idx) != LUA_TNUMBER) wrongType(L, idx, eng::kindName(eng::Kind::Int64), where);
   lua_Integer v;
-  if (!integralValue(L, idx, v)) notIntegral(L, idx, "int64", "not an integer", where);
+  if (!integralValue(L, idx, v))
+    notIntegral(L, idx, eng::kindName(eng::Kind::Int64), "not an integer", where);
   return v;
 }
 
 double readNumber(lua_State* L, int idx, const Where& where) {
-  if (lua_type(L, idx) != LUA_TNUMBER) wrongType(L, idx, "number", where);
+  if (lua_type(L, idx) != LUA_TNUMBER) wrongType(L, idx, eng::kindName(eng::Kind::Double), where);
   return lua_tonumberx(L, idx, nullptr);
 }
 
 std::string_view readString(lua_State* L, int idx, const Where& where) {
-  if (lua_type(L, idx) != LUA_TSTRING) wrongType(L, idx, "text", where);
+  if (lua_type(L, idx) != LUA_TSTRING) wrongType(L, idx, eng::kindName(eng::Kind::String), where);
   size_t n = 0;
   const char* s = lua_tolstring(L, idx, &n);
   return {s, n};
@@ -244,7 +232,8 @@ void readValue(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where&
       *static_cast<int64_t*>(dst) = readInt64(L, idx, where);
       return;
     case Kind::Float:
-      if (lua_type(L, idx) != LUA_TNUMBER) wrongType(L, idx, "float", where);
+      if (lua_type(L, idx) != LUA_TNUMBER)
+        wrongType(L, idx, eng::kindName(eng::Kind::Float), where);
       *static_cast<float*>(dst) = static_cast<float>(lua_tonumberx(L, idx, nullptr));
       return;
     case Kind::Double:
@@ -308,7 +297,8 @@ void readValue(lua_State* L, int idx, const TypeDesc& t, void* dst, const Where&
         *table = LuaTable();
         return;
       }
-      if (lua_type(L, idx) != LUA_TTABLE) wrongType(L, idx, "table", where);
+      if (lua_type(L, idx) != LUA_TTABLE)
+        wrongType(L, idx, eng::kindName(eng::Kind::ScriptTable), where);
       lua_pushvalue(L, idx);
       *table = LuaTable(takeRef(L));
       return;

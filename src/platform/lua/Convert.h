@@ -45,7 +45,9 @@ struct Where {
 };
 
 // A type's name for messages: the class name for objects, element names for containers.
-std::string typeName(const eng::TypeDesc& t);
+inline std::string typeName(const eng::TypeDesc& t) {
+  return t.displayName();
+}
 
 // The type of the value at idx as messages name it: Lua's type names, host class names for
 // objects ("Spinora.Symbol", "destroyed Spinora.Symbol"), "Vector3", "List<int32>".

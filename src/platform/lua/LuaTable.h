@@ -88,7 +88,8 @@ template <>
 struct platform::engine::TypeOf<platform::lua::LuaTable> {
   static const TypeDesc& get() {
     static const TypeDesc t = [] {
-      auto d = detail::valueType<platform::lua::LuaTable>(Kind::ScriptTable, "table");
+      auto d = detail::valueType<platform::lua::LuaTable>(Kind::ScriptTable,
+                                                          kindName(Kind::ScriptTable));
       d.nullable = true;
       return d;
     }();

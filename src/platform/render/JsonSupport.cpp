@@ -1,4 +1,5 @@
 #include "platform/render/JsonSupport.h"
+#include "platform/engine/TypeDesc.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -30,7 +31,8 @@ std::string describe(const rapidjson::Value& v) {
 
 float number(const rapidjson::Value& v, std::string_view where) {
   if (!v.IsNumber())
-    throw std::runtime_error(std::string(where) + ": expected a number, got " + describe(v));
+    throw std::runtime_error(std::string(where) + ": expected " +
+                             engine::withArticle(engine::Kind::Double) + ", got " + describe(v));
   return static_cast<float>(v.GetDouble());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/render/MaterialFile.h"
+#include "platform/engine/TypeDesc.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -29,7 +30,8 @@ int32_t integer(const rapidjson::Value& v, const std::string& where) {
     const double d = v.GetDouble();
     if (std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) return static_cast<int32_t>(d);
   }
-  throw std::runtime_error(where + ": expected an int32, got " + json::describe(v));
+  throw std::runtime_error(where + ": expected " + engine::withArticle(engine::Kind::Int32) +
+                           ", got " + json::describe(v));
 }
 
 void readTexture(Material& m, const std::string& name, const rapidjson::Value& v,
@@ -86,7 +88,8 @@ Ref<Material> parseMaterialFile(std::string_view text, std::string defaultName,
   Ref<Material> m = make<Material>(shader);
   if (doc.HasMember("name")) {
     if (!doc["name"].IsString())
-      throw std::runtime_error("name: expected a text, got " + json::describe(doc["name"]));
+      throw std::runtime_error("name: expected " + engine::withArticle(engine::Kind::String) +
+                               ", got " + json::describe(doc["name"]));
     m->setName(doc["name"].GetString());
   } else {
     m->setName(std::move(defaultName));
@@ -94,10 +97,13 @@ Ref<Material> parseMaterialFile(std::string_view text, std::string defaultName,
   if (doc.HasMember("renderQueue")) m->setRenderQueue(integer(doc["renderQueue"], "renderQueue"));
   if (doc.HasMember("keywords")) {
     const auto& k = doc["keywords"];
-    if (!k.IsArray()) throw std::runtime_error("keywords: expected an array of texts");
+    if (!k.IsArray())
+      throw std::runtime_error("keywords: expected an array of " +
+                               std::string(engine::kindName(engine::Kind::String)) + "s");
     for (const auto& each : k.GetArray()) {
       if (!each.IsString())
-        throw std::runtime_error("keywords: expected a text, got " + json::describe(each));
+        throw std::runtime_error("keywords: expected " + engine::withArticle(engine::Kind::String) +
+                                 ", got " + json::describe(each));
       m->enableKeyword(each.GetString());
     }
   }

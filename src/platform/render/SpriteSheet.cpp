@@ -1,4 +1,5 @@
 #include "platform/render/SpriteSheet.h"
+#include "platform/engine/TypeDesc.h"
 
 #include <set>
 #include <stdexcept>
@@ -37,7 +38,8 @@ std::vector<Ref<Sprite>> parseSpriteSheet(std::string_view text, const Ref<Textu
     if (!s.IsObject())
       throw std::runtime_error(where + ": expected an object, got " + json::describe(s));
     if (!s.HasMember("name") || !s["name"].IsString() || s["name"].GetStringLength() == 0)
-      throw std::runtime_error(where + ": expected \"name\": a text that is not empty");
+      throw std::runtime_error(where + ": expected \"name\": " +
+                               engine::withArticle(engine::Kind::String) + " that is not empty");
     const std::string name = s["name"].GetString();
     where += " (\"" + name + "\")";
     json::onlyKeys(s, {"name", "rect", "pivot", "pixelsPerUnit"}, where);

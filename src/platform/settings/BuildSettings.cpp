@@ -164,13 +164,13 @@ bool readAdNetwork(const rapidjson::Value& v, BuildSettings& out) {
 }
 
 const KeySpec kKeys[] = {
-    {"scriptKey", true, "a text of 12 lower-case letters and digits",
+    {"scriptKey", true, "a string of 12 lower-case letters and digits",
      readText<&BuildSettings::scriptKey, isScriptKey>},
     {"packageIdentifier", false, "a package identifier such as \"com.example.game\"",
      readText<&BuildSettings::packageIdentifier, isPackageName>},
-    {"analyticsDevKey", false, "a text of 22 letters and digits",
+    {"analyticsDevKey", false, "a string of 22 letters and digits",
      readText<&BuildSettings::analyticsDevKey, isAnalyticsKey>},
-    {"analyticsCallbackObject", false, "the name of a scene object (a text that is not empty)",
+    {"analyticsCallbackObject", false, "the name of a scene object (a string that is not empty)",
      readText<&BuildSettings::analyticsCallbackObject, isNotEmpty>},
     {"storeIdentifier", false, "a package identifier such as \"com.example.game\"",
      readText<&BuildSettings::storeIdentifier, isPackageName>},
@@ -185,7 +185,7 @@ const KeySpec kKeys[] = {
        return readTexts(v, out.mediationPlacements, isPlacement) &&
               out.mediationPlacements.size() == 2;
      }},
-    {"secondAdNetworkKey", false, "a text of 86 letters, digits and hyphens",
+    {"secondAdNetworkKey", false, "a string of 86 letters, digits and hyphens",
      readText<&BuildSettings::secondAdNetworkKey, isAdNetworkKey>},
     {"playServicesAvailable", false, "true or false",
      [](const rapidjson::Value& v, BuildSettings& out) {

@@ -1,4 +1,5 @@
 #include "platform/skeleton/SkeletonFile.h"
+#include "platform/engine/TypeDesc.h"
 
 #include <cmath>
 #include <set>
@@ -33,7 +34,8 @@ std::string text(const Value& o, const char* key, const std::string& where, bool
   }
   const Value& v = o[key];
   if (!v.IsString() || (required && v.GetStringLength() == 0))
-    fail(where, std::string("expected \"") + key + "\": a text that is not empty");
+    fail(where, std::string("expected \"") + key +
+                    "\": " + engine::withArticle(engine::Kind::String) + " that is not empty");
   return v.GetString();
 }
 

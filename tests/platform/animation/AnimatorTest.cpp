@@ -12,10 +12,10 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTestSupport.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "platform/render/RenderTestSupport.h"
 #include "scripting/GameLuaFixture.h"
 
 using namespace platform::engine;
@@ -161,7 +161,7 @@ TEST_F(AnimatorTest, AControllerMovesOnATriggerAndOnExitTime) {
   EXPECT_EQ(where(), "Open 0.50");
   run("anim:SetInteger('count', 1)");
   // Parameters of the wrong type or name are script errors.
-  EXPECT_NE(errorOf("anim:SetBool('count', true)").find("is a integer, not a flag"),
+  EXPECT_NE(errorOf("anim:SetBool('count', true)").find("is an int32, not a boolean"),
             std::string::npos);
   EXPECT_NE(errorOf("anim:SetTrigger('nope')").find("has no parameter \"nope\""),
             std::string::npos);

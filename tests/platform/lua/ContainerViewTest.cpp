@@ -167,9 +167,9 @@ TEST_F(ContainerViews, Maps) {
   EXPECT_EQ(counter->scores.size(), 3u);
   EXPECT_EQ(counter->scores["cid"], 7);
   EXPECT_THAT(errorOf("c.scores.x = 'y'"),
-              HasSubstr("Map<text,int32>.value: expected int32, got string"));
+              HasSubstr("Map<string,int32>.value: expected int32, got string"));
   EXPECT_THAT(errorOf("c.scores[1] = 2"),
-              HasSubstr("Map<text,int32>: key: expected text, got number"));
+              HasSubstr("Map<string,int32>: key: expected string, got number"));
   run(R"lua(
     c.labels = {[1] = "one", [5] = "five"}
     assert(c.labels[5] == "five" and c.labels.Count == 2)

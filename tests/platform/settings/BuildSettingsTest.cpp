@@ -105,13 +105,13 @@ std::string mustBe(const char* key, const char* form) {
   return std::string("\"") + key + "\" must be " + form;
 }
 
-const char* kScriptKeyForm = "a text of 12 lower-case letters and digits";
+const char* kScriptKeyForm = "a string of 12 lower-case letters and digits";
 const char* kPackageForm = "a package identifier such as \"com.example.game\"";
 const char* kAdUnitForm = "an ad unit of the form ca-app-pub-<16 digits>/<10 digits>";
 const char* kPlacementsForm =
     "a list of two placements, the default one then the reward one, each an upper-case word, a "
     "hyphen and 7 digits (such as \"DEFAULT-1234567\")";
-const char* kNetworkKeyForm = "a text of 86 letters, digits and hyphens";
+const char* kNetworkKeyForm = "a string of 86 letters, digits and hyphens";
 const char* kClassesForm =
     "a list of Java class names (such as [\"com.example.game.MainActivity\"])";
 const char* kEndpointForm = "an address starting with http:// or https://, or \"\"";
@@ -142,12 +142,12 @@ std::vector<BadCase> badCases() {
       bad("package trailing dot", "packageIdentifier", R"("com.sample.")",
           mustBe("packageIdentifier", kPackageForm)),
       bad("analytics key 21 characters", "analyticsDevKey", R"("AbCdEfGhIjKlMnOpQrSt1")",
-          mustBe("analyticsDevKey", "a text of 22 letters and digits"), "AbCdEfGhIjKlMnOpQrSt1"),
+          mustBe("analyticsDevKey", "a string of 22 letters and digits"), "AbCdEfGhIjKlMnOpQrSt1"),
       bad("analytics key with a hyphen", "analyticsDevKey", R"("AbCdEfGhIjKlMnOpQrSt-2")",
-          mustBe("analyticsDevKey", "a text of 22 letters and digits"), "AbCdEfGhIjKlMnOpQrSt-2"),
+          mustBe("analyticsDevKey", "a string of 22 letters and digits"), "AbCdEfGhIjKlMnOpQrSt-2"),
       bad("callback object empty", "analyticsCallbackObject", R"("")",
           mustBe("analyticsCallbackObject",
-                 "the name of a scene object (a text that is not empty)")),
+                 "the name of a scene object (a string that is not empty)")),
       bad("ad unit short numbers", "rewardedAdUnit", R"("ca-app-pub-123/456")",
           mustBe("rewardedAdUnit", kAdUnitForm)),
       bad("ad unit other prefix", "interstitialAdUnit",
