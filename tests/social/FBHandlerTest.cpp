@@ -387,12 +387,26 @@ TEST_F(FBHandlerTest, FBEventPostsTheEventWithItsParameters) {
   endpoint.reply("POST /app_events", Reply{200, "{}"});
   auto h = startHandler();
   loginAndSettle(*h);
-  run(R"(Host.FBHandler.instance:FBEvent("level_up", {level = "5", mode = "fast"}))");
+  // Values may be strings, numbers or booleans; they travel as texts. No table: no parameters.
+  run(R"(Host.FBHandler.instance:FBEvent("level_up", {level = 5, mode = "fast", rate = 2.5, sound = false}))");
+  run(R"(Host.FBHandler.instance:FBEvent("opened"))");
   frames(1);
   const auto events = endpoint.seen("POST /app_events");
-  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].body,
-            R"({"name":"level_up","valueToSum":null,"parameters":{"level":"5","mode":"fast"}})");
+            R"({"name":"level_up","valueToSum":null,"parameters":{"level":"5","mode":"fast",)"
+            R"("rate":"2.5","sound":"false"}})");
+  EXPECT_EQ(events[1].body, R"({"name":"opened","valueToSum":null,"parameters":{}})");
+  // Any other value, or a key that is not a string, is the script's error; nothing is posted.
+  EXPECT_NE(errorOf(R"(Host.FBHandler.instance:FBEvent("x", {level = {}}))")
+                .find("FBHandler.FBEvent: argument 2: \"level\": expected a string, a number or a "
+                      "boolean, got table"),
+            std::string::npos);
+  EXPECT_NE(errorOf(R"(Host.FBHandler.instance:FBEvent("x", {5}))")
+                .find("FBHandler.FBEvent: argument 2: a key is a number, not a string"),
+            std::string::npos);
+  frames(1);
+  EXPECT_EQ(endpoint.seen("POST /app_events").size(), 2u);
 }
 
 // The token reaches only its own file: not the log, not an address, not another file.
