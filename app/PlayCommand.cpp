@@ -64,6 +64,7 @@ int playGame(const PlayOptions& o) {
     failed = true;
   }
   std::fflush(stdout);
-  std::printf("spinora play: %d frames, %zu errors\n", frames, log.errors());
+  // A run that failed has said why in its one line; a summary of "0 errors" would contradict it.
+  if (!failed) std::printf("spinora play: %d frames, %zu errors\n", frames, log.errors());
   return exitStatus(o, failed, log.errors());
 }
