@@ -210,6 +210,7 @@ TEST(Tools, ABundleTemplateServesWhereverScriptsPassATemplate) {
   settings_test::TempDir dir;
   write(dir.path() / "src/code/Assets/Symbols/Gem.json",
         R"({"root": {"name": "Gem", "children": [{"name": "Shine"}]}})");
+  write(dir.path() / "src/code/Assets/Symbols/Bar.json", R"({"root": {"name": "Bar"}})");
   const auto data = packGame(dir.path(), "Main = {}\nfunction Main:init() end\n");
   write(dir.path() / "t.lua", R"lua(
     local E = Host.Engine
@@ -223,6 +224,12 @@ TEST(Tools, ABundleTemplateServesWhereverScriptsPassATemplate) {
     assert(a ~= nil and a ~= gem, "an instance, not the template")
     local copy = E.SceneObject.Instantiate(gem)
     assert(copy.name == "Gem(Clone)", copy.name)
+    local bar = code:LoadTemplate("Assets/Symbols/Bar.json")
+    local symbol = Host.Spinora.Symbol("", Host.Spinora.SymbolType.Normal, 5, "1,2,3")
+    symbol:SetPrefab(bar)
+    assert(symbol.prfab == bar, "the symbol holds the template")
+    local b = Pool.Spawn(bar)
+    assert(b ~= nil and b ~= bar and b.name == "Bar(Clone)", "SetPrefab made the template's pool")
     print("template ok")
   )lua");
   const Result r = run("exec t.lua --frames 1 --game " + data.string(), dir.path());
