@@ -65,6 +65,6 @@ int playGame(const PlayOptions& o) {
   }
   std::fflush(stdout);
   // A run that failed has said why in its one line; a summary of "0 errors" would contradict it.
-  if (!failed) std::printf("spinora play: %d frames, %zu errors\n", frames, log.errors());
+  if (!failed) printSummary("play", frames, log.errors());
   return exitStatus(o, failed, log.errors());
 }
