@@ -238,3 +238,22 @@ TEST(Tools, ABundleTemplateServesWhereverScriptsPassATemplate) {
   EXPECT_FALSE(has(r, "PoolObjs over")) << r.out;
 }
 }  // namespace
+
+namespace {
+// A test file whose checks wait in frame callbacks would pass unchecked without frames: exec says
+// so, and only then.
+TEST(Tools, ExecWithoutFramesWarnsOfCallbacksThatNeverRan) {
+  settings_test::TempDir dir;
+  write(dir.path() / "waits.lua", "Host.Engine.Wait.Seconds(0.1, function() error('x') end)\n");
+  write(dir.path() / "plain.lua", "print('plain')\n");
+  const char* warning = "timed call(s) are waiting and run only in frames (give --frames N)";
+  const Result waits = run("exec waits.lua", dir.path());
+  EXPECT_EQ(waits.status, 0) << waits.out;
+  EXPECT_TRUE(has(waits, warning)) << waits.out;
+  const Result framed = run("exec waits.lua --frames 30", dir.path());
+  EXPECT_EQ(framed.status, 1) << "the callback ran and raised: " << framed.out;
+  EXPECT_FALSE(has(framed, warning)) << framed.out;
+  const Result plain = run("exec plain.lua", dir.path());
+  EXPECT_FALSE(has(plain, warning)) << plain.out;
+}
+}  // namespace
