@@ -64,7 +64,6 @@ int playGame(const PlayOptions& o) {
     failed = true;
   }
   std::fflush(stdout);
-  // A run that failed has said why in its one line; a summary of "0 errors" would contradict it.
-  if (!failed) printSummary("play", frames, log.errors());
+  printSummary("play", frames, log.errors() + (failed ? 1 : 0));
   return exitStatus(o, failed, log.errors());
 }
