@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "social/SocialFixture.h"
 
@@ -390,13 +392,18 @@ TEST_F(FBHandlerThreadedTest, FBEventPostsTheEventWithItsParameters) {
   // Values may be strings, numbers or booleans; they travel as texts. No table: no parameters.
   run(R"(Host.FBHandler.instance:FBEvent("level_up", {level = 5, mode = "fast", rate = 2.5, sound = false}))");
   run(R"(Host.FBHandler.instance:FBEvent("opened"))");
-  frames(1);
-  const auto events = endpoint.seen("POST /app_events");
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].body,
-            R"({"name":"level_up","valueToSum":null,"parameters":{"level":"5","mode":"fast",)"
-            R"("rate":"2.5","sound":"false"}})");
-  EXPECT_EQ(events[1].body, R"({"name":"opened","valueToSum":null,"parameters":{}})");
+  // Events are posted on a worker thread and nobody waits for them: wait here, with a limit.
+  for (int i = 0; i < 500 && endpoint.seen("POST /app_events").size() < 2; ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::vector<std::string> bodies;
+  for (const auto& e : endpoint.seen("POST /app_events")) bodies.push_back(e.body);
+  EXPECT_THAT(bodies,
+              ::testing::UnorderedElementsAre(
+                  R"({"name":"level_up","valueToSum":null,"parameters":{"level":"5","mode":"fast",)"
+                  R"("rate":"2.5","sound":"false"}})",
+                  R"({"name":"opened","valueToSum":null,"parameters":{}})"));
   // Any other value, or a key that is not a string, is the script's error; nothing is posted.
   EXPECT_NE(errorOf(R"(Host.FBHandler.instance:FBEvent("x", {level = {}}))")
                 .find("FBHandler.FBEvent: argument 2: \"level\": expected a string, a number or a "

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "effects/curve/CurveItem.h"
+#include "effects/curve/MaskMapping.h"
 #include "platform/engine/Transform.h"
 
 using namespace platform::engine;
@@ -30,26 +31,12 @@ Ref<CurveItem::Vector3Array> CurveItem::worldCorners() const {
 // its texture; "_AlphaArea" bounds that rectangle within the texture.
 void CurveItem::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
-  if (!alive(sprite)) throw std::invalid_argument(who("SetMaskArea") + "no mask sprite");
-  const auto& texture = sprite->texture();
-  if (!alive(texture))
-    throw std::invalid_argument(who("SetMaskArea") + "the mask sprite '" + sprite->name() +
-                                "' has no texture");
-  const Transform* t = transform();
-  if (!t) throw std::runtime_error(who("SetMaskArea") + "the item is not on a scene object");
-
+  const MaskMapping mask =
+      MaskMapping::checked(who("SetMaskArea"), transform(), areaMin, areaMax, sprite);
   m_materialProperty->setColor(m_colorPropertyId, m_color);
-  const Vector3 lmin = t->inverseTransformPoint(areaMin);
-  const Vector3 lmax = t->inverseTransformPoint(areaMax);
-  const Rect r{lmin.x, lmin.y, lmax.x - lmin.x, lmax.y - lmin.y};
-  const Rect T = sprite->rect();
-  const float W = static_cast<float>(texture->width());
-  const float H = static_cast<float>(texture->height());
-  const Vector2 scale{T.width / W / r.width, T.height / H / r.height};
-  const Vector2 offset{-r.x * scale.x + T.xMin() / W, -r.y * scale.y + T.yMin() / H};
-  m_materialProperty->setVector(m_alphaMaskSTPropertyId, {scale.x, scale.y, offset.x, offset.y});
-  m_materialProperty->setTexture(m_alphaMaskPropertyId, texture);
-  m_materialProperty->setVector(m_alphaAreaPropertyId,
-                                {T.xMin() / W, T.yMin() / H, T.xMax() / W, T.yMax() / H});
+  m_materialProperty->setVector(m_alphaMaskSTPropertyId,
+                                {mask.scale.x, mask.scale.y, mask.offset.x, mask.offset.y});
+  m_materialProperty->setTexture(m_alphaMaskPropertyId, sprite->texture());
+  m_materialProperty->setVector(m_alphaAreaPropertyId, mask.alphaArea);
   applyBlock();
 }

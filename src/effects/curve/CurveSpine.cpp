@@ -123,16 +123,10 @@ void CurveSpine::setCenter(Vector3 c) {
 void CurveSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!alive(m_material))
     throw std::runtime_error(who("SetMaskArea") + "the component is not built");
-  if (!alive(sprite)) throw std::invalid_argument(who("SetMaskArea") + "no mask sprite");
+  const MaskMapping mask =
+      MaskMapping::checked(who("SetMaskArea"), transform(), areaMin, areaMax, sprite);
   const auto& texture = sprite->texture();
-  if (!alive(texture))
-    throw std::invalid_argument(who("SetMaskArea") + "the mask sprite '" + sprite->name() +
-                                "' has no texture");
-  const Transform* t = transform();
-  if (!t) throw std::runtime_error(who("SetMaskArea") + "the component is not on a scene object");
-
   m_material->setColor(m_colorPropertyId, m_color);
-  const MaskMapping mask = MaskMapping::of(*t, areaMin, areaMax, *sprite);
   m_material->setTextureOffset("_AlphaMask", mask.offset);
   m_material->setTextureScale("_AlphaMask", mask.scale);
   m_material->setTexture(m_alphaMaskPropertyId, texture);
