@@ -1,15 +1,18 @@
 // The script authors' tools as they use them: a new game packed, run and tested; scene dumps read
 // back; exec and run finding modules; exec shutting down like run.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CommandRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneWriter.h"
 #include "platform/engine/Transform.h"
 #include "platform/settings/TempDir.h"
 
@@ -23,6 +26,22 @@ std::string readFile(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// How many objects a scene file holds at each slash path.
+std::map<std::string, int> objectPaths(const std::string& json) {
+  rapidjson::Document d;
+  d.Parse(json.c_str());
+  std::map<std::string, int> out;
+  if (!d.IsObject() || !d.HasMember("objects")) return out;
+  const auto walk = [&](const auto& self, const rapidjson::Value& o,
+                        const std::string& at) -> void {
+    const std::string path = at + "/" + o["name"].GetString();
+    ++out[path];
+    for (const auto& child : o["children"].GetArray()) self(self, child, path);
+  };
+  for (const auto& root : d["objects"].GetArray()) walk(walk, root, "");
+  return out;
 }
 
 TEST(Tools, ANewGamePacksRunsAndTests) {
@@ -79,7 +98,7 @@ TEST(Tools, TestRunsEachFileInAFreshHostAndCounts) {
   EXPECT_EQ(run("test pass.lua", dir.path()).status, 0);
 }
 
-TEST(Tools, DumpSceneIsReadBackByTheSceneLoader) {
+TEST(Tools, ADumpReadBackByTheSceneLoaderAndRunOnIsTheSceneDumped) {
   settings_test::TempDir dir;
   const fs::path dump = dir.path() / "scene.json";
   const Result r = run("run --frames 3 --user-dir " + (dir.path() / "user").string() +
@@ -99,6 +118,16 @@ TEST(Tools, DumpSceneIsReadBackByTheSceneLoader) {
   auto* top = platform::engine::SceneObject::find("NewGameNode/LevelInfo/LevelBG/BiaoChi/TOP");
   ASSERT_NE(top, nullptr);
   EXPECT_FLOAT_EQ(top->transform().localPosition().y, 150);
+
+  // Run on, the scene read back is the scene dumped: the components that make objects of their
+  // own when they start (the coin burst's coins) take those that came with the file.
+  for (int i = 0; i < 3; ++i) engine.tick();
+  const std::map<std::string, int> dumped = objectPaths(text);
+  const std::string again = platform::engine::sceneToJson(engine.activeScene());
+  for (const auto& [path, n] : objectPaths(again))
+    EXPECT_EQ(n, dumped.contains(path) ? dumped.at(path) : 0) << path;
+  EXPECT_EQ(objectPaths(again).size(), dumped.size());
+  EXPECT_TRUE(again == text) << "the read-back scene differs from the dump beyond its objects";
 }
 
 TEST(Tools, ExecClosesTheScriptEnvironmentAfterTheEngine) {

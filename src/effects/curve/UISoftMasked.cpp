@@ -5,6 +5,7 @@
 
 #include "effects/curve/SoftMaskBlend.h"
 #include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Shader.h"
@@ -24,13 +25,25 @@ std::string UISoftMasked::who(const char* operation) const {
   return std::string("UISoftMasked.") + operation + " on '" + (obj ? obj->name() : "") + "': ";
 }
 
+template <class Step>
+void UISoftMasked::reportingOnce(const char* event, Step&& step) {
+  try {
+    step();
+    reportedFault_.clear();
+  } catch (const std::exception& e) {
+    if (reportedFault_ == e.what()) return;
+    reportedFault_ = e.what();
+    Engine::logHandlerError(this, event, reportedFault_);
+  }
+}
+
 void UISoftMasked::start() {
-  Build();
+  reportingOnce("start", [this] { Build(); });
 }
 
 void UISoftMasked::update() {
   // Without a graphic Build made nothing: there is nothing to mask.
-  if (alive(mat)) SetMask();
+  if (alive(mat)) reportingOnce("update", [this] { SetMask(); });
 }
 
 void UISoftMasked::Build() {
