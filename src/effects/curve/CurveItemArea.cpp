@@ -31,8 +31,8 @@ Ref<CurveItem::Vector3Array> CurveItem::worldCorners() const {
 // its texture; "_AlphaArea" bounds that rectangle within the texture.
 void CurveItem::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
-  const MaskMapping mask =
-      MaskMapping::checked(who("SetMaskArea"), transform(), areaMin, areaMax, sprite);
+  const MaskMapping mask = MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(),
+                                                areaMin, areaMax, sprite);
   m_materialProperty->setColor(m_colorPropertyId, m_color);
   m_materialProperty->setVector(m_alphaMaskSTPropertyId,
                                 {mask.scale.x, mask.scale.y, mask.offset.x, mask.offset.y});

@@ -69,8 +69,8 @@ void CurvePartSpine::setCenter(Vector3 c) {
 void CurvePartSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!m_materialProperty)
     throw std::runtime_error(who("SetMaskArea") + "the component is not built");
-  const MaskMapping mask =
-      MaskMapping::checked(who("SetMaskArea"), transform(), areaMin, areaMax, sprite);
+  const MaskMapping mask = MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(),
+                                                areaMin, areaMax, sprite);
   const auto& texture = sprite->texture();
   m_materialProperty->setColor(m_colorPropertyId, m_color);
   m_materialProperty->setVector(m_alphaMaskSTPropertyId,

@@ -123,8 +123,8 @@ void CurveSpine::setCenter(Vector3 c) {
 void CurveSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!alive(m_material))
     throw std::runtime_error(who("SetMaskArea") + "the component is not built");
-  const MaskMapping mask =
-      MaskMapping::checked(who("SetMaskArea"), transform(), areaMin, areaMax, sprite);
+  const MaskMapping mask = MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(),
+                                                areaMin, areaMax, sprite);
   const auto& texture = sprite->texture();
   m_material->setColor(m_colorPropertyId, m_color);
   m_material->setTextureOffset("_AlphaMask", mask.offset);

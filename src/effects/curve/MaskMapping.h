@@ -18,18 +18,21 @@ struct MaskMapping {
 
   // The checks every SetMaskArea makes before it maps: a mask sprite with a texture, a component
   // on a scene object (`local`), an area of some width and height. Throws std::invalid_argument
-  // (std::runtime_error for no scene object), `who` first, naming what is wrong.
-  static MaskMapping checked(const std::string& who, const platform::engine::Transform* local,
+  // (std::runtime_error for no scene object), naming what is wrong after `who()`, which is called
+  // only then: a steady frame's mask update builds no message.
+  template <class Who>
+  static MaskMapping checked(const Who& who, const platform::engine::Transform* local,
                              platform::engine::Vector3 areaMin, platform::engine::Vector3 areaMax,
                              const platform::engine::Ref<platform::render::Sprite>& sprite) {
-    if (!platform::engine::alive(sprite)) throw std::invalid_argument(who + "no mask sprite");
+    if (!platform::engine::alive(sprite)) throw std::invalid_argument(who() + "no mask sprite");
     if (!platform::engine::alive(sprite->texture()))
-      throw std::invalid_argument(who + "the mask sprite '" + sprite->name() + "' has no texture");
-    if (!local) throw std::runtime_error(who + "the component is not on a scene object");
+      throw std::invalid_argument(who() + "the mask sprite '" + sprite->name() +
+                                  "' has no texture");
+    if (!local) throw std::runtime_error(who() + "the component is not on a scene object");
     const MaskMapping m = of(*local, areaMin, areaMax, *sprite);
     if (!std::isfinite(m.scale.x) || !std::isfinite(m.scale.y) || !std::isfinite(m.offset.x) ||
         !std::isfinite(m.offset.y))
-      throw std::invalid_argument(who + "the mask area has no width or no height");
+      throw std::invalid_argument(who() + "the mask area has no width or no height");
     return m;
   }
 
