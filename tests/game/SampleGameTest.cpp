@@ -142,9 +142,11 @@ TEST(SampleGame, TwoHundredSpinsAddUpAndLeakNothing) {
   EXPECT_EQ(run.closed.underReels, 0) << "a closed game leaves symbol objects under its reels";
   EXPECT_EQ(run.closed.inPool, run.closed.poolSize) << "every symbol object is back in the pool";
   // Under this seed the run walks through every effect the game has: the bonus on the first day,
-  // a rewarded video's coins, and a big win whose celebration plays to its animation event.
-  for (const char* milestone : {"daily bonus: +500", "ADHandler: reward earned",
-                                "rewarded video: +100", "big win: ", "Celebration: big win"}) {
+  // a rewarded video's coins, and a big win whose celebration plays to its animation event and
+  // through the magic-ball win to its end.
+  for (const char* milestone :
+       {"daily bonus: +500", "ADHandler: reward earned", "rewarded video: +100",
+        "big win: ", "Celebration: big win", "Celebration: done after animation2"}) {
     const bool seen = std::any_of(run.infoLines.begin(), run.infoLines.end(),
                                   [&](const auto& t) { return t.rfind(milestone, 0) == 0; });
     EXPECT_TRUE(seen) << "no \"" << milestone << "\" in 200 spins";
