@@ -83,8 +83,11 @@ function Effects:update(dt)
   if #self.pulsing == 0 then return end
   self.time = self.time + dt
   local s = 1 + 0.12 * math.abs(math.sin(self.time * 8))
+  local scale = self.pulseScale or Vector3(1, 1, 1)  -- one vector, reused every frame
+  self.pulseScale = scale
+  scale.x, scale.y = s, s
   for _, obj in ipairs(self.pulsing) do
-    if Engine.IsAlive(obj) then obj.transform.localScale = Vector3(s, s, 1) end
+    if Engine.IsAlive(obj) then obj.transform.localScale = scale end
   end
 end
 
