@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/curve/SoftMaskBlend.h"
+#include "effects/curve/SoftMaskMapping.h"
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -82,8 +83,9 @@ void UISoftMasked::SetMask() {
   if (!alive(mat))
     throw std::runtime_error(who("SetMask") + "no material (Build found no graphic)");
   const Rect r = GetCanvasRect();
-  maskScale = {1 / r.width, 1 / r.height};
-  maskOffset = {-r.x * maskScale.x, -r.y * maskScale.y};
+  const SoftMaskMapping m = SoftMaskMapping::of(r);
+  maskScale = m.scale;
+  maskOffset = m.offset;
   const std::string& mask = Shader::requirePropertyName(m_alphaMaskPropertyId);
   mat->setTextureOffset(mask, maskOffset);
   mat->setTextureScale(mask, maskScale);
