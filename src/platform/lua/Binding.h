@@ -4,6 +4,7 @@
 // space. Internal to the binding layer.
 #include <lua.hpp>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ namespace platform::lua::detail {
 
 namespace eng = platform::engine;
 
+// How an instance field of a scalar kind is read and written without the general value readers:
+// the member access scripts make most often. None for every other member.
+enum class DirectKind : uint8_t { None, Int32, Float, Bool };
+
 // A field or property in a class's member table.
 struct MemberInfo {
   const eng::FieldDesc* field = nullptr;
@@ -23,6 +28,7 @@ struct MemberInfo {
   std::string qualified;  // "Spinora.SlotsGame.RowCount", for messages
   bool readable = true;
   bool writable = true;
+  DirectKind direct = DirectKind::None;
 };
 
 // One operation: the upvalue of its Lua closure.

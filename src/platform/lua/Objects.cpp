@@ -198,6 +198,20 @@ void pushOperation(lua_State* L, const eng::OperationDesc& op, const ClassDesc& 
   lua_rawsetp(L, LUA_REGISTRYINDEX, &op);
 }
 
+DirectKind directKind(Kind k) {
+  switch (k) {
+    case Kind::Int32:
+    case Kind::Enum:
+      return DirectKind::Int32;
+    case Kind::Float:
+      return DirectKind::Float;
+    case Kind::Bool:
+      return DirectKind::Bool;
+    default:
+      return DirectKind::None;
+  }
+}
+
 const MemberInfo& memberInfo(Binding& b, const ClassDesc& declaring, const eng::FieldDesc* f,
                              const eng::PropertyDesc* p) {
   MemberInfo m;
@@ -207,6 +221,7 @@ const MemberInfo& memberInfo(Binding& b, const ClassDesc& declaring, const eng::
   if (f) {
     m.readable = !f->is(eng::kWriteOnly);
     m.writable = !f->is(eng::kReadOnly);
+    if (!f->is(eng::kStatic)) m.direct = directKind(f->type->kind);
   } else {
     m.readable = p->get && !(p->flags & eng::kWriteOnly);
     m.writable = p->set && !(p->flags & eng::kReadOnly);
@@ -296,6 +311,74 @@ int instanceIndex(lua_State* L) {
   throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
 }
 
+// The live object of the userdata at idx; null for anything else, a released box and a destroyed
+// object.
+Object* liveObject(lua_State* L, int idx) {
+  ObjectBox* box = toObjectBox(L, idx);
+  Object* self = box ? box->object : nullptr;
+  return self && !self->destroyed() ? self : nullptr;
+}
+
+// __index of objects. Operations and readable scalar fields of a live object, by far the most
+// frequent accesses, are answered here with plain C API calls that neither raise an error nor leave
+// a C++ object behind, so no guarded frame is needed; everything else (properties, other kinds,
+// destroyed objects, unknown names and their messages) goes to instanceIndex behind the
+// trampoline.
+int instanceIndexDirect(lua_State* L) {
+  lua_pushvalue(L, 2);
+  const int type = lua_rawget(L, lua_upvalueindex(1));
+  if (type == LUA_TFUNCTION) return 1;
+  if (type == LUA_TLIGHTUSERDATA) {
+    const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
+    Object* self = m.direct != DirectKind::None && m.readable ? liveObject(L, 1) : nullptr;
+    if (self) {
+      const void* at = m.field->address(self);
+      switch (m.direct) {
+        case DirectKind::Int32:
+          lua_pushinteger(L, *static_cast<const int32_t*>(at));
+          return 1;
+        case DirectKind::Float:
+          lua_pushnumber(L, *static_cast<const float*>(at));
+          return 1;
+        case DirectKind::Bool:
+          lua_pushboolean(L, *static_cast<const bool*>(at));
+          return 1;
+        case DirectKind::None:
+          break;
+      }
+    }
+  }
+  lua_settop(L, 2);
+  return trampoline<instanceIndex>(L);
+}
+
+// Stores the value at idx in a scalar field when it converts as the value readers would convert it
+// (an integral number in range for an int32, a number for a float, a boolean for a flag); false,
+// storing nothing, otherwise.
+bool writeDirect(lua_State* L, int idx, DirectKind kind, void* at) {
+  switch (kind) {
+    case DirectKind::Int32: {
+      if (lua_type(L, idx) != LUA_TNUMBER) return false;
+      int isInt = 0;
+      const lua_Integer v = lua_tointegerx(L, idx, &isInt);
+      if (!isInt || v < INT32_MIN || v > INT32_MAX) return false;
+      *static_cast<int32_t*>(at) = static_cast<int32_t>(v);
+      return true;
+    }
+    case DirectKind::Float:
+      if (lua_type(L, idx) != LUA_TNUMBER) return false;
+      *static_cast<float*>(at) = static_cast<float>(lua_tonumberx(L, idx, nullptr));
+      return true;
+    case DirectKind::Bool:
+      if (lua_type(L, idx) != LUA_TBOOLEAN) return false;
+      *static_cast<bool*>(at) = lua_toboolean(L, idx) != 0;
+      return true;
+    case DirectKind::None:
+      break;
+  }
+  return false;
+}
+
 // __newindex of objects (upvalue 3 true) and of class tables (false): upvalue 1 is the member
 // table, upvalue 2 the class. Assigns a field or property; an operation or an unknown name is an
 // error.
@@ -321,11 +404,24 @@ int memberNewIndex(lua_State* L) {
   throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
 }
 
+// __newindex of objects: a writable scalar field of a live object given a value that converts is
+// stored here, as in instanceIndexDirect; the rest, with every message, is memberNewIndex's.
+int instanceNewIndexDirect(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
+    const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
+    Object* self = m.direct != DirectKind::None && m.writable ? liveObject(L, 1) : nullptr;
+    if (self && writeDirect(L, 3, m.direct, m.field->address(self))) return 0;
+  }
+  lua_settop(L, 3);
+  return trampoline<memberNewIndex>(L);
+}
+
 // Replaces the member table at the top with the __newindex closure over it.
 void pushMemberNewIndex(lua_State* L, const ClassDesc& cls, bool instances) {
   lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
   lua_pushboolean(L, instances);
-  lua_pushcclosure(L, trampoline<memberNewIndex>, 3);
+  lua_pushcclosure(L, instances ? instanceNewIndexDirect : trampoline<memberNewIndex>, 3);
 }
 
 int instanceEq(lua_State* L) {
@@ -364,7 +460,7 @@ void pushClassMeta(lua_State* L, const ClassDesc& cls) {
   fillMembers(L, cls, false);
   lua_pushvalue(L, -1);
   lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
-  lua_pushcclosure(L, trampoline<instanceIndex>, 2);
+  lua_pushcclosure(L, instanceIndexDirect, 2);
   lua_setfield(L, -3, "__index");
   pushMemberNewIndex(L, cls, true);
   lua_setfield(L, -2, "__newindex");

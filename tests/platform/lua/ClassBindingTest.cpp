@@ -94,6 +94,10 @@ TEST_F(ClassBinding, BadArgumentsChangeNothing) {
 TEST_F(ClassBinding, ErrorsCarryTheCallersPosition) {
   EXPECT_EQ(errorOf("local c = Host.Test.Counter()\nc:SetCount(false)"),
             "[string \"test\"]:2: Test.Counter.SetCount: argument 1: expected int32, got boolean");
+  EXPECT_EQ(errorOf("local c = Host.Test.Counter()\nc.count = false"),
+            "[string \"test\"]:2: Test.Counter.count: expected int32, got boolean");
+  EXPECT_EQ(errorOf("local c = Host.Test.Counter()\n\nlocal x = c.nothing"),
+            "[string \"test\"]:3: Test.Counter has no member 'nothing'");
   // Caught by the script like any error.
   run(R"lua(
     local ok, err = pcall(function() Host.Test.Counter.Fail("x") end)
@@ -121,6 +125,13 @@ TEST_F(ClassBinding, FieldsHonourTheirFlagsAndKinds) {
       {"c.nothing = 1", "Test.Counter has no member 'nothing'"},
       {"local x = c.nothing", "Test.Counter has no member 'nothing'"},
       {"c.count = 'five'", "Test.Counter.count: expected int32, got string"},
+      {"c.count = '5'", "Test.Counter.count: expected int32, got string"},
+      {"c.count = 2.5", "Test.Counter.count: expected int32, got 2.5 (not an integer)"},
+      {"c.count = 1 << 40", "Test.Counter.count: expected int32, got 1099511627776 (out of range)"},
+      {"c.speed = '1'", "Test.Counter.speed: expected float, got string"},
+      {"c.mood = 1.5", "Test.Counter.mood: expected int32, got 1.5 (not an integer)"},
+      {"c.mood = 'Sad'", "Test.Counter.mood: expected Test.Mood, got string"},
+      {"c.flag = nil", "Test.Counter.flag: expected boolean, got nil"},
       {"c.flag = 1", "Test.Counter.flag: expected boolean, got number"},
       {"c.label = 5", "Test.Counter.label: expected string, got number"},
       {"c.position = 5", "Test.Counter.position: expected Vector3, got number"},
@@ -130,7 +141,8 @@ TEST_F(ClassBinding, FieldsHonourTheirFlagsAndKinds) {
       {"Host.Test.Counter.nothing = 1", "Test.Counter has no member 'nothing'"},
   };
   for (const Case& c : cases) EXPECT_THAT(errorOf(c.code), HasSubstr(c.error)) << c.code;
-  run("assert(c.count == 0 and c.flag == true and c.label == 'L')");
+  run("assert(c.count == 0 and c.flag == true and c.label == 'L' and c.speed == 2.25)");
+  run("c.count = 3.0; assert(math.type(c.count) == 'integer' and c.count == 3)");
 }
 
 TEST_F(ClassBinding, InheritedMembersAndTheNearestDeclaration) {
