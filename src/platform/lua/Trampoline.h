@@ -11,6 +11,11 @@
 // after that frame, with every C++ object of the call, is gone. A ScriptError (an error that came
 // from a script) is raised with its message as it is; any other exception gets the calling script's
 // position in front ("Boot:3: ...").
+//
+// The one exception: a function on a hot path may answer its common cases itself, with C API
+// calls that cannot raise (raw gets, pushes of numbers and booleans, conversions that report
+// failure), holding no C++ object with a destructor, and hand every other case to a trampoline
+// it calls directly. A Lua error raised from there crosses only that plain frame.
 #include <lua.hpp>
 
 namespace platform::lua {

@@ -77,6 +77,11 @@ TEST_F(ErrorBoundary, MetamethodsCalledWithForeignValuesRaiseErrors) {
             pcall(fn, f, "x", 1)
             pcall(fn, f, 0)
             pcall(fn, f)
+            -- members that objects answer without the guarded frame (io.stdout is a userdata
+            -- of an object's size)
+            pcall(fn, f, "count", 1)
+            pcall(fn, f, "count")
+            pcall(fn, f, "Add")
           end
         end
       end
