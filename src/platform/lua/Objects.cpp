@@ -319,37 +319,47 @@ Object* liveObject(lua_State* L, int idx) {
   return self && !self->destroyed() ? self : nullptr;
 }
 
+// The read of a member found in the member table, behind the trampoline; self is the live
+// object or null.
+int readFoundMember(lua_State* L, const MemberInfo* m, Object* self) {
+  if (!self)
+    destroyedError(*static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2))),
+                   keyText(L, 2));
+  readMember(L, *m, self);
+  return 1;
+}
+
 // __index of objects. Operations and readable scalar fields of a live object, by far the most
 // frequent accesses, are answered here with plain C API calls that neither raise an error nor leave
-// a C++ object behind, so no guarded frame is needed; everything else (properties, other kinds,
-// destroyed objects, unknown names and their messages) goes to instanceIndex behind the
-// trampoline.
+// a C++ object behind, so no guarded frame is needed. Other members go on to readFoundMember
+// behind the trampoline with what was found; unknown names to instanceIndex, for its message.
 int instanceIndexDirect(lua_State* L) {
   lua_pushvalue(L, 2);
   const int type = lua_rawget(L, lua_upvalueindex(1));
   if (type == LUA_TFUNCTION) return 1;
-  if (type == LUA_TLIGHTUSERDATA) {
-    const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    Object* self = m.direct != DirectKind::None && m.readable ? liveObject(L, 1) : nullptr;
-    if (self) {
-      const void* at = m.field->address(self);
-      switch (m.direct) {
-        case DirectKind::Int32:
-          lua_pushinteger(L, *static_cast<const int32_t*>(at));
-          return 1;
-        case DirectKind::Float:
-          lua_pushnumber(L, *static_cast<const float*>(at));
-          return 1;
-        case DirectKind::Bool:
-          lua_pushboolean(L, *static_cast<const bool*>(at));
-          return 1;
-        case DirectKind::None:
-          break;
-      }
+  if (type != LUA_TLIGHTUSERDATA) {
+    lua_settop(L, 2);
+    return trampoline<instanceIndex>(L);
+  }
+  const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
+  Object* self = liveObject(L, 1);
+  if (self && m->readable) {
+    const void* at = m->direct != DirectKind::None ? m->field->address(self) : nullptr;
+    switch (m->direct) {
+      case DirectKind::Int32:
+        lua_pushinteger(L, *static_cast<const int32_t*>(at));
+        return 1;
+      case DirectKind::Float:
+        lua_pushnumber(L, *static_cast<const float*>(at));
+        return 1;
+      case DirectKind::Bool:
+        lua_pushboolean(L, *static_cast<const bool*>(at));
+        return 1;
+      case DirectKind::None:
+        break;
     }
   }
-  lua_settop(L, 2);
-  return trampoline<instanceIndex>(L);
+  return trampolineWith<readFoundMember>(L, m, self);
 }
 
 // Stores the value at idx in a scalar field when it converts as the value readers would convert it
@@ -404,17 +414,32 @@ int memberNewIndex(lua_State* L) {
   throw std::runtime_error(cls.fullName + " has no member '" + keyText(L, 2) + "'");
 }
 
+// The assignment of a member found in the member table of objects, behind the trampoline; self
+// is the live object or null.
+int writeFoundMember(lua_State* L, const MemberInfo* m, Object* self) {
+  if (!self)
+    destroyedError(*static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2))),
+                   keyText(L, 2));
+  lua_pop(L, 1);
+  writeMember(L, *m, self);
+  return 0;
+}
+
 // __newindex of objects: a writable scalar field of a live object given a value that converts is
-// stored here, as in instanceIndexDirect; the rest, with every message, is memberNewIndex's.
+// stored here, as in instanceIndexDirect; other members go on to writeFoundMember, and
+// operations and unknown names to memberNewIndex, for their messages.
 int instanceNewIndexDirect(lua_State* L) {
   lua_pushvalue(L, 2);
-  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-    const auto& m = *static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    Object* self = m.direct != DirectKind::None && m.writable ? liveObject(L, 1) : nullptr;
-    if (self && writeDirect(L, 3, m.direct, m.field->address(self))) return 0;
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) {
+    lua_settop(L, 3);
+    return trampoline<memberNewIndex>(L);
   }
-  lua_settop(L, 3);
-  return trampoline<memberNewIndex>(L);
+  const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
+  Object* self = liveObject(L, 1);
+  if (self && m->writable && m->direct != DirectKind::None &&
+      writeDirect(L, 3, m->direct, m->field->address(self)))
+    return 0;
+  return trampolineWith<writeFoundMember>(L, m, self);
 }
 
 // Replaces the member table at the top with the __newindex closure over it.

@@ -41,11 +41,30 @@ template <LuaBody Body>
   }
 }
 
+template <auto Body, class... A>
+[[gnu::noinline]] int guardedWith(lua_State* L, A... args) noexcept {
+  try {
+    return Body(L, args...);
+  } catch (...) {
+    captureException();
+    return kRaise;
+  }
+}
+
 }  // namespace detail
 
 template <LuaBody Body>
 int trampoline(lua_State* L) {
   const int results = detail::guarded<Body>(L);
+  if (results == detail::kRaise) detail::raiseCaptured(L);
+  return results;
+}
+
+// The trampoline of a front function's slow path (see above): Body(L, args...) also receives what
+// the front function found, as plain pointers and numbers.
+template <auto Body, class... A>
+int trampolineWith(lua_State* L, A... args) {
+  const int results = detail::guardedWith<Body>(L, args...);
   if (results == detail::kRaise) detail::raiseCaptured(L);
   return results;
 }
