@@ -220,7 +220,9 @@ class CallFrame {
  public:
   CallFrame(const FunctionTarget& function, int argCount, const std::string& name)
       : L(liveStateOrThrow(function, name)), base_(lua_gettop(L)) {
-    reserveStack(L, argCount + 4);
+    // Every frame, the outermost one included, has LUA_MINSTACK slots; only a deeper stack needs
+    // the check.
+    if (base_ + argCount + 4 > LUA_MINSTACK) reserveStack(L, argCount + 4);
     pushMessageHandler(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, function.ref);
   }
