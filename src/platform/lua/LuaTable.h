@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Types.h"
@@ -32,29 +31,13 @@ class LuaFunction;
 class LuaTable {
  public:
   LuaTable() = default;  // none
-  explicit LuaTable(std::shared_ptr<detail::RefSlot> slot)
-      : slot_(std::move(slot)),
-        env_(slot_ ? slot_->env.get() : nullptr),
-        ref_(slot_ ? slot_->ref : LUA_NOREF) {}
-  LuaTable(const LuaTable&) = default;
-  LuaTable& operator=(const LuaTable&) = default;
-  // A moved-from handle is none, its copied reference included.
-  LuaTable(LuaTable&& o) noexcept
-      : slot_(std::move(o.slot_)),
-        env_(std::exchange(o.env_, nullptr)),
-        ref_(std::exchange(o.ref_, LUA_NOREF)) {}
-  LuaTable& operator=(LuaTable&& o) noexcept {
-    slot_ = std::move(o.slot_);
-    env_ = std::exchange(o.env_, nullptr);
-    ref_ = std::exchange(o.ref_, LUA_NOREF);
-    return *this;
-  }
+  explicit LuaTable(std::shared_ptr<detail::RefSlot> slot) : slot_(std::move(slot)) {}
 
   explicit operator bool() const { return slot_ != nullptr; }
   // Pushes the table (nil for none) onto L, which must be the table's environment.
   void push(lua_State* L) const {
-    if (env_ && env_->L == L)
-      lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+    if (slot_ && slot_->env->L == L)
+      lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
     else
       pushSlow(L);
   }
@@ -102,10 +85,6 @@ class LuaTable {
   std::shared_ptr<detail::RefSlot> indexedFunctionSlot(std::string_view name) const;
 
   std::shared_ptr<detail::RefSlot> slot_;
-  // The slot's environment and reference, kept beside the handle: a handle pushed every frame (the
-  // table of a script-bound component) then costs no visit to the slot's memory.
-  const detail::EnvState* env_ = nullptr;
-  int ref_ = LUA_NOREF;
 };
 
 }  // namespace platform::lua
@@ -200,31 +179,20 @@ struct Marshal<eng::Ref<T>> {
 };
 
 [[noreturn]] void noFunction(const RefSlot* slot, const std::string& name);
-
-// A function handle's registry slot, with its environment and reference copied beside the handle
-// so that a call reads them without visiting the slot.
-struct FunctionTarget {
-  const RefSlot* slot = nullptr;
-  const EnvState* env = nullptr;
-  int ref = LUA_NOREF;
-};
-
-inline lua_State* liveStateOrThrow(const FunctionTarget& f, const std::string& name) {
-  if (!f.env || !f.env->L) noFunction(f.slot, name);
-  return f.env->L;
+inline lua_State* liveStateOrThrow(const RefSlot* slot, const std::string& name) {
+  if (!slot || !slot->env->L) noFunction(slot, name);
+  return slot->env->L;
 }
 
 // The frame of one call from the host into a script function: checks the environment, pushes
 // the message handler and the function, and restores the stack when it leaves.
 class CallFrame {
  public:
-  CallFrame(const FunctionTarget& function, int argCount, const std::string& name)
+  CallFrame(const RefSlot* function, int argCount, const std::string& name)
       : L(liveStateOrThrow(function, name)), base_(lua_gettop(L)) {
-    // Every frame, the outermost one included, has LUA_MINSTACK slots; only a deeper stack needs
-    // the check.
-    if (base_ + argCount + 4 > LUA_MINSTACK) reserveStack(L, argCount + 4);
+    reserveStack(L, argCount + 4);
     pushMessageHandler(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, function.ref);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, function->ref);
   }
   ~CallFrame() { lua_settop(L, base_); }
   CallFrame(const CallFrame&) = delete;
@@ -270,29 +238,14 @@ class LuaFunction<R(Args...)> {
  public:
   LuaFunction() = default;
   LuaFunction(std::shared_ptr<detail::RefSlot> slot, std::string name)
-      : slot_(std::move(slot)),
-        name_(std::move(name)),
-        target_{slot_.get(), slot_ ? slot_->env.get() : nullptr, slot_ ? slot_->ref : LUA_NOREF} {}
-  LuaFunction(const LuaFunction&) = default;
-  LuaFunction& operator=(const LuaFunction&) = default;
-  // A moved-from handle is none, its copied target included.
-  LuaFunction(LuaFunction&& o) noexcept
-      : slot_(std::move(o.slot_)),
-        name_(std::move(o.name_)),
-        target_(std::exchange(o.target_, {})) {}
-  LuaFunction& operator=(LuaFunction&& o) noexcept {
-    slot_ = std::move(o.slot_);
-    name_ = std::move(o.name_);
-    target_ = std::exchange(o.target_, {});
-    return *this;
-  }
+      : slot_(std::move(slot)), name_(std::move(name)) {}
 
   explicit operator bool() const { return slot_ != nullptr; }
   const std::string& name() const { return name_; }
   const std::shared_ptr<detail::RefSlot>& slot() const { return slot_; }
 
   R operator()(const Args&... args) const {
-    detail::CallFrame frame(target_, static_cast<int>(sizeof...(Args)), name_);
+    detail::CallFrame frame(slot_.get(), static_cast<int>(sizeof...(Args)), name_);
     (detail::Marshal<std::remove_cvref_t<Args>>::push(frame.L, args), ...);
     frame.call(static_cast<int>(sizeof...(Args)), std::is_void_v<R> ? 0 : 1);
     if constexpr (!std::is_void_v<R>)
@@ -302,7 +255,6 @@ class LuaFunction<R(Args...)> {
  private:
   std::shared_ptr<detail::RefSlot> slot_;
   std::string name_;  // "Main.init", for messages
-  detail::FunctionTarget target_;
 };
 
 template <class T>

@@ -73,34 +73,6 @@ TEST_F(Handles, TypedFunctions) {
   EXPECT_EQ(lua_gettop(env.state()), 0);
 }
 
-// A handle keeps a copy of its slot's reference; a moved-from handle must drop it with the slot,
-// or it would push whatever the freed reference is reused for.
-TEST_F(Handles, MovedFromHandlesAreNone) {
-  run("function f() return 7 end; T = {n = 1}");
-  LuaTable g = env.globals();
-  LuaTable t = *env.global("T");
-  LuaTable taken = std::move(t);
-  EXPECT_FALSE(t);  // NOLINT(bugprone-use-after-move): the moved-from state is what is tested
-  EXPECT_EQ(taken.get<int32_t>("n"), 1);
-  g.set("Moved", t);
-  run("assert(Moved == nil)");
-  LuaTable assigned;
-  assigned = std::move(taken);
-  g.set("Moved", taken);  // NOLINT(bugprone-use-after-move)
-  run("assert(Moved == nil)");
-  g.set("Kept", assigned);
-  run("assert(Kept == T)");
-
-  auto f = *g.function<int32_t()>("f");
-  auto called = std::move(f);
-  EXPECT_FALSE(f);  // NOLINT(bugprone-use-after-move)
-  EXPECT_THROW(f(), ScriptError);
-  LuaFunction<int32_t()> assignedFn;
-  assignedFn = std::move(called);
-  EXPECT_THROW(called(), ScriptError);  // NOLINT(bugprone-use-after-move)
-  EXPECT_EQ(assignedFn(), 7);
-}
-
 TEST_F(Handles, FlagResultsAreLuaTruth) {
   struct Case {
     const char* body;
