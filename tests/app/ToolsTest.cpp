@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +44,36 @@ std::map<std::string, int> objectPaths(const std::string& json) {
   };
   for (const auto& root : d["objects"].GetArray()) walk(walk, root, "");
   return out;
+}
+
+// The first place where two scene files differ ("" when they agree), numbers compared as the floats
+// they store: an Euler rotation read back goes through a quaternion and may move in its last bits.
+std::string firstDifference(const rapidjson::Value& a, const rapidjson::Value& b,
+                            const std::string& at) {
+  if (a.IsNumber() && b.IsNumber()) {
+    const double x = a.GetDouble(), y = b.GetDouble();
+    return std::abs(x - y) <= 1e-4 * std::max({1.0, std::abs(x), std::abs(y)}) ? "" : at;
+  }
+  if (a.GetType() != b.GetType()) return at;
+  if (a.IsArray()) {
+    if (a.Size() != b.Size()) return at;
+    for (rapidjson::SizeType i = 0; i < a.Size(); ++i)
+      if (auto d = firstDifference(a[i], b[i], at + "[" + std::to_string(i) + "]"); !d.empty())
+        return d;
+    return "";
+  }
+  if (a.IsObject()) {
+    if (a.MemberCount() != b.MemberCount()) return at;
+    for (const auto& m : a.GetObject()) {
+      const auto other = b.FindMember(m.name);
+      if (other == b.MemberEnd()) return at + "." + m.name.GetString();
+      if (auto d = firstDifference(m.value, other->value, at + "." + m.name.GetString());
+          !d.empty())
+        return d;
+    }
+    return "";
+  }
+  return a == b ? "" : at;
 }
 
 TEST(Tools, ANewGamePacksRunsAndTests) {
@@ -127,7 +159,11 @@ TEST(Tools, ADumpReadBackByTheSceneLoaderAndRunOnIsTheSceneDumped) {
   for (const auto& [path, n] : objectPaths(again))
     EXPECT_EQ(n, dumped.contains(path) ? dumped.at(path) : 0) << path;
   EXPECT_EQ(objectPaths(again).size(), dumped.size());
-  EXPECT_TRUE(again == text) << "the read-back scene differs from the dump beyond its objects";
+  rapidjson::Document a, b;
+  a.Parse(text.c_str());
+  b.Parse(again.c_str());
+  EXPECT_EQ(firstDifference(a, b, "scene"), "")
+      << "the read-back scene differs from the dump beyond its objects";
 }
 
 TEST(Tools, ExecClosesTheScriptEnvironmentAfterTheEngine) {
