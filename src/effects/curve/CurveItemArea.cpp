@@ -29,20 +29,35 @@ Ref<CurveItem::Vector3Array> CurveItem::worldCorners() const {
 // The mask area's rectangle, in the item's local x and y, maps onto the mask sprite's rectangle in
 // its texture; "_AlphaArea" bounds that rectangle within the texture.
 void CurveItem::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
+  const Transform& t = checkMaskable(sprite);
+  applyMaskArea(t.inverseTransformPoint(areaMin), t.inverseTransformPoint(areaMax), *sprite);
+}
+
+bool CurveItem::SetMaskAreaFrom(const Transform& root, Vector3 rootMin, Vector3 rootMax,
+                                const Ref<Sprite>& sprite) {
+  const Transform& t = checkMaskable(sprite);
+  if (!t.inverseTransformPointFrom(root, rootMin)) return false;
+  t.inverseTransformPointFrom(root, rootMax);
+  applyMaskArea(rootMin, rootMax, *sprite);
+  return true;
+}
+
+const Transform& CurveItem::checkMaskable(const Ref<Sprite>& sprite) const {
   if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
   if (!alive(sprite)) throw std::invalid_argument(who("SetMaskArea") + "no mask sprite");
-  const auto& texture = sprite->texture();
-  if (!alive(texture))
+  if (!alive(sprite->texture()))
     throw std::invalid_argument(who("SetMaskArea") + "the mask sprite '" + sprite->name() +
                                 "' has no texture");
   const Transform* t = transform();
   if (!t) throw std::runtime_error(who("SetMaskArea") + "the item is not on a scene object");
+  return *t;
+}
 
+void CurveItem::applyMaskArea(Vector3 lmin, Vector3 lmax, const Sprite& sprite) {
+  const auto& texture = sprite.texture();
   m_materialProperty->setColor(m_colorPropertyId, m_color);
-  const Vector3 lmin = t->inverseTransformPoint(areaMin);
-  const Vector3 lmax = t->inverseTransformPoint(areaMax);
   const Rect r{lmin.x, lmin.y, lmax.x - lmin.x, lmax.y - lmin.y};
-  const Rect T = sprite->rect();
+  const Rect T = sprite.rect();
   const float W = static_cast<float>(texture->width());
   const float H = static_cast<float>(texture->height());
   const Vector2 scale{T.width / W / r.width, T.height / H / r.height};
