@@ -6,13 +6,25 @@
 
 namespace platform::render::gl {
 
-#define SPINORA_SDL_FUNCTIONS(X)                                                           \
-  X(SDL_Init)                                                                              \
-  X(SDL_Quit)                                                                              \
-  X(SDL_GetError) X(SDL_GetCurrentVideoDriver) X(SDL_GetKeyName) X(SDL_PollEvent)          \
-      X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSize) X(SDL_GL_SetAttribute) \
-          X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_MakeCurrent)            \
-              X(SDL_GL_SetSwapInterval) X(SDL_GL_GetDrawableSize) X(SDL_GL_SwapWindow)
+// clang-format off
+#define SPINORA_SDL_FUNCTIONS(X) \
+  X(SDL_Init) \
+  X(SDL_Quit) \
+  X(SDL_GetError) \
+  X(SDL_GetCurrentVideoDriver) \
+  X(SDL_GetKeyName) \
+  X(SDL_PollEvent) \
+  X(SDL_CreateWindow) \
+  X(SDL_DestroyWindow) \
+  X(SDL_GetWindowSize) \
+  X(SDL_GL_SetAttribute) \
+  X(SDL_GL_CreateContext) \
+  X(SDL_GL_DeleteContext) \
+  X(SDL_GL_MakeCurrent) \
+  X(SDL_GL_SetSwapInterval) \
+  X(SDL_GL_GetDrawableSize) \
+  X(SDL_GL_SwapWindow)
+// clang-format on
 
 struct SdlFunctions {
 #define SPINORA_SDL_POINTER(name) decltype(&::name) name = nullptr;
