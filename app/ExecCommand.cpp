@@ -11,6 +11,7 @@
 #include "Screenshot.h"
 #include "boot/BootBehaviour.h"
 #include "boot/HostRuntime.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Simulate.h"
 #include "platform/lua/ScriptEnvironment.h"
 #include "platform/lua/json/LuaJson.h"
@@ -78,6 +79,11 @@ int execFile(const ExecOptions& o) {
     }
     if (!failed) {
       runFrames(runtime, o, log);
+      // A file whose checks wait in frame callbacks passes unchecked without frames: say so.
+      if (o.frames == 0 && runtime.engine().waitingWork() > 0)
+        Log::warning("exec: " + std::to_string(runtime.engine().waitingWork()) +
+                     " frame task(s) or timed call(s) are waiting and run only in frames (give "
+                     "--frames N)");
       finishRun(runtime, o);
     }
   } catch (const std::exception& e) {

@@ -89,6 +89,11 @@ void finishRun(HostRuntime& runtime, const HostCommandOptions& o) {
   for (const AfterRunHook& hook : afterRunHooks()) hook(runtime, o);
 }
 
+void printSummary(const char* command, int frames, size_t errors) {
+  std::printf("spinora %s: %d frame%s, %zu error%s\n", command, frames, frames == 1 ? "" : "s",
+              errors, errors == 1 ? "" : "s");
+}
+
 int exitStatus(const HostCommandOptions& o, bool failed, size_t errors) {
   if (failed) return 1;
   if (errors > 0 && !o.allowErrors) return 1;

@@ -63,6 +63,10 @@ int runFrames(HostRuntime& runtime, const HostCommandOptions& o, RunLog& log);
 // The end of a run: the scene dump and the after-run hooks. Throws on failure.
 void finishRun(HostRuntime& runtime, const HostCommandOptions& o);
 
+// The last line of a run: "spinora <command>: 3 frames, 1 error" (to standard output). The
+// errors count the logged ones and a failure that ended the run.
+void printSummary(const char* command, int frames, size_t errors);
+
 // The exit status: 1 when the run failed or (without --allow-errors) logged an error, else the
 // code given to Application.Quit, else 0.
 int exitStatus(const HostCommandOptions& o, bool failed, size_t errors);

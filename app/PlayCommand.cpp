@@ -64,6 +64,6 @@ int playGame(const PlayOptions& o) {
     failed = true;
   }
   std::fflush(stdout);
-  std::printf("spinora play: %d frames, %zu errors\n", frames, log.errors());
+  printSummary("play", frames, log.errors() + (failed ? 1 : 0));
   return exitStatus(o, failed, log.errors());
 }

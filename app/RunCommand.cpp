@@ -55,6 +55,6 @@ int runGame(const RunOptions& o) {
     failed = true;
   }
   std::fflush(stdout);
-  std::printf("spinora run: %d frames, %zu errors\n", frames, log.errors());
+  printSummary("run", frames, log.errors() + (failed ? 1 : 0));
   return exitStatus(o, failed, log.errors());
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws the sample game's art into game/luacode/Assets/Art: the symbol sheet with its sprite rectangles,
-the reel background and the coin. Only the standard library: shapes are signed-distance functions
+the reel background, the coin and the pay line pieces; and the celebration's atlas page into
+game/luacode/Assets/Spine (a star burst, a coin with a star, a sparkle). Only the standard library: shapes are signed-distance functions
 sampled per pixel with a one-pixel soft edge. Run it again after changing a shape; the PNGs are
 committed so that a build needs no Python."""
 import json, math, os, struct, zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "game", "luacode", "Assets", "Art")
+SPINE = os.path.join(os.path.dirname(__file__), "..", "game", "luacode", "Assets", "Spine")
 CELL = 128
 
 
@@ -45,6 +47,17 @@ def polygon(points):
 
 def union(*ds):
     return lambda x, y: min(d(x, y) for d in ds)
+
+
+def star(cx, cy, points, outer, inner, turn=0.0):
+    """A star of `points` tips: tips at radius `outer`, the notches between them at `inner`; the
+    first tip points up, turned by `turn` radians."""
+    corners = []
+    for i in range(points * 2):
+        a = turn + math.pi * i / points
+        r = outer if i % 2 == 0 else inner
+        corners.append((cx + r * math.sin(a), cy - r * math.cos(a)))
+    return polygon(corners)
 
 
 # Each layer: (distance function, colour (r, g, b), shade): shade darkens towards the bottom edge.
@@ -88,6 +101,25 @@ def draw(width, height, layers, offset_x=0, pixels=None, full_width=None):
     return pixels
 
 
+def sheet(path, cells, height, pixels_per_unit=None):
+    """Draws cells side by side in one row of a sheet `height` pixels high, each at the top of its
+    column, and writes the texture and its sprite sheet (rectangles from the lower-left corner)."""
+    width = sum(w for _, w, _, _ in cells)
+    pixels = [0] * (width * height * 4)
+    sprites, x = [], 0
+    for name, w, h, layers in cells:
+        draw(w, h, layers, offset_x=x, pixels=pixels, full_width=width)
+        sprites.append({"name": name, "rect": [x, height - h, w, h]})
+        x += w
+    png(path, width, height, pixels)
+    doc = {"sprites": sprites}
+    if pixels_per_unit:
+        doc = {"pixelsPerUnit": pixels_per_unit, "sprites": sprites}
+    with open(os.path.splitext(path)[0] + ".sprites.json", "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     width = CELL * len(SYMBOLS)
@@ -111,6 +143,22 @@ def main():
     png(os.path.join(OUT, "coin.png"), 64, 64,
         draw(64, 64, [(circle(32, 32, 30), (240, 180, 20), 0.4), (circle(32, 32, 22), (255, 220, 70), 0.3),
                       (box(32, 32, 4, 12, 2), (220, 150, 10), 0.1)]))
+    # Pay line pieces, white so that a renderer tints them in the line's colour, one pixel a unit:
+    # a bar (stretched along a segment; soft along its long edges only, so stretched bars meet
+    # cleanly) and a dot (the joint at a cell's centre).
+    sheet(os.path.join(OUT, "payline.png"),
+          [("Bar", 32, 16, [(box(16, 8, 20, 6), (255, 255, 255), 0.0)]),
+           ("Dot", 32, 32, [(circle(16, 16, 15), (255, 255, 255), 0.0)])], 32, pixels_per_unit=1)
+    # The celebration's page: an eight-rayed burst (two stars, one inside the other), a coin with a
+    # star on its face and a four-pointed sparkle.
+    sheet(os.path.join(SPINE, "celebration.png"),
+          [("burst", 128, 128, [(star(64, 64, 8, 63, 30), (255, 150, 20), 0.0),
+                                (star(64, 64, 8, 48, 22, math.pi / 8), (255, 214, 60), 0.0),
+                                (circle(64, 64, 20), (255, 246, 190), 0.0)]),
+           ("coin", 64, 64, [(circle(32, 32, 30), (214, 140, 10), 0.3), (circle(32, 32, 25), (255, 206, 50), 0.3),
+                             (star(32, 33, 5, 17, 7), (230, 120, 10), 0.1), (circle(24, 20, 4), (255, 250, 220), 0.0)]),
+           ("spark", 32, 32, [(star(16, 16, 4, 15, 3), (255, 250, 200), 0.0), (circle(16, 16, 3), (255, 255, 255), 0.0)])],
+          128, pixels_per_unit=64)
 
 
 if __name__ == "__main__":

@@ -77,13 +77,10 @@ void AdMediationManager::awake() {
 }
 
 void AdMediationManager::start() {
-  // Without ad units in the build settings ads are off: nothing is requested, so a game that
-  // shows no ads needs no working "ADHandler".
+  // Without ad units ads are off (the host warned once, naming the missing settings): nothing is
+  // requested, so a game that shows no ads needs no working "ADHandler".
   const Units& u = units();
-  if (u.rewardedAdUnit.empty() && u.interstitialAdUnit.empty()) {
-    Log::warning("ads: no ad units in the build settings; no ads are requested");
-    return;
-  }
+  if (u.rewardedAdUnit.empty() && u.interstitialAdUnit.empty()) return;
   RequestRewardBasedVideo();
   RequestInterstitial();
 }

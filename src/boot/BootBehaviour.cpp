@@ -168,11 +168,14 @@ void BootBehaviour::LoadLuaAndScene() {
   scripting::addBootServices(*sceneObject());
   if (!init) throw std::runtime_error("LoadLuaAndScene: no function 'init' in table 'Main'");
   reachedInit_ = true;
-  // The error of "init" is the script's own: logged with its traceback, it ends this step.
+  // The error of "init" is the script's own and ends this step: it reaches the caller (the boot
+  // script, whose failure is logged with the boot's traceback), named and with the traceback of
+  // "init" itself in its message, which tells where in the game's scripts it broke.
   try {
     (*init)(m_mainTable);
   } catch (const platform::lua::ScriptError& e) {
-    Log::error("Main.init: " + e.message() + (e.traceback().empty() ? "" : "\n" + e.traceback()));
+    throw platform::lua::ScriptError("Main.init: " + e.message() +
+                                     (e.traceback().empty() ? "" : "\n" + e.traceback()));
   }
 }
 

@@ -73,15 +73,17 @@ void HostRuntime::start() {
   PlatFormHandler::setStoreIdentifier(build.storeIdentifier);
   sdk::SocialSdk::setCurrent(
       std::make_shared<sdk::DesktopSocialSdk>(build.socialEndpoint, options_.userDir));
-  // Without the ad units (warned above) or without the network's own setting, every load fails.
-  const bool adUnits = !build.rewardedAdUnit.empty() && !build.interstitialAdUnit.empty() &&
-                       !build.mediationPlacements.empty() && !build.secondAdNetworkKey.empty();
-  if (adUnits && !build.adNetwork)
+  // Ads off (warned above): the manager gets no units and requests nothing. Ads on without the
+  // simulated network's own setting: every load fails.
+  const bool adsOn = build.adsOn();
+  if (adsOn && !build.adNetwork)
     engine::Log::warning("no \"adNetwork\" in the build settings: every ad load fails");
   sdk::AdSdk::setCurrent(std::make_shared<sdk::SimulatedAdNetwork>(
-      adUnits ? build.adNetwork : std::optional<settings::AdNetworkSettings>()));
-  AdMediationManager::setUnits({build.rewardedAdUnit, build.interstitialAdUnit,
-                                build.mediationPlacements, build.secondAdNetworkKey});
+      adsOn ? build.adNetwork : std::optional<settings::AdNetworkSettings>()));
+  AdMediationManager::setUnits(
+      adsOn ? AdMediationManager::Units{build.rewardedAdUnit, build.interstitialAdUnit,
+                                        build.mediationPlacements, build.secondAdNetworkKey}
+            : AdMediationManager::Units{});
   FBHandler::setPictureEndpoint(build.socialPictureEndpoint.empty() ? build.socialEndpoint
                                                                     : build.socialPictureEndpoint);
 

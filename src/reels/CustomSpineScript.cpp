@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -18,12 +19,22 @@ void CustomSpineScript::start() {
                  "'; its attachments are drawn with the default placeholder material");
   auto* animation = sceneObject()->getComponent<SkeletonAnimation>();
   if (!animation) throw std::runtime_error(describe() + ": no SkeletonAnimation on the object");
-  Ref<platform::skeleton::Slot> slot = animation->skeleton().findSlot(slotName);
+  rebuild_.subscribe(*animation, [this](SkeletonAnimation& a) {
+    if (a.valid()) Engine::guarded(this, "skeleton rebuild", [&] { apply(a); });
+  });
+  apply(*animation);
+}
+
+void CustomSpineScript::apply(SkeletonAnimation& animation) {
+  Ref<platform::skeleton::Slot> slot = animation.skeleton().findSlot(slotName);
   if (!slot)
-    throw std::invalid_argument(describe() + ": the skeleton '" +
-                                animation->skeleton().data().name + "' has no slot '" + slotName +
-                                "'");
-  animation->setSlotMaterial(slot, material);
+    throw std::invalid_argument(describe() + ": the skeleton '" + animation.skeleton().data().name +
+                                "' has no slot '" + slotName + "'");
+  animation.setSlotMaterial(slot, material);
+}
+
+void CustomSpineScript::onDestroy() {
+  rebuild_.reset();
 }
 
 const ClassDesc& CustomSpineScript::staticClass() {

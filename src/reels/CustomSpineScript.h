@@ -4,10 +4,19 @@
 // material it warns and enters none, which draws the slot with the default material. Without a
 // skeletal animation on the object, or with a slot name the skeleton lacks, the step fails (the
 // engine logs it) and nothing is set. It does nothing per frame.
+//
+// The entry is this component's: when the animation is re-initialised (which empties the per-slot
+// table), it enters it again in the new skeleton, by the same slot name; a new skeleton without
+// that slot is an error in the log, and nothing is set.
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/render/Material.h"
+#include "platform/skeleton/RebuildSubscription.h"
+
+namespace platform::skeleton {
+class SkeletonAnimation;
+}
 
 namespace Spinora {
 
@@ -18,6 +27,12 @@ class CustomSpineScript : public platform::engine::Component {
   platform::engine::Ref<platform::render::Material> material;  // stored
 
   void start() override;
+  void onDestroy() override;
+
+ private:
+  void apply(platform::skeleton::SkeletonAnimation& animation);
+
+  platform::skeleton::RebuildSubscription rebuild_;
 };
 
 }  // namespace Spinora

@@ -80,32 +80,47 @@ void SpineEffect::SpineAnimation1Complete(const Ref<TrackEntry>&) {
 void SpineEffect::SpineAnimation2Complete(const Ref<TrackEntry>&) {}
 void SpineEffect::SpineAnimation3Complete(const Ref<TrackEntry>&) {}
 
+void SpineEffect::bindCompletion(size_t i, SkeletonAnimation& animation) {
+  unbindCompletion(i);
+  if (!animation.valid()) return;
+  using Handler = void (SpineEffect::*)(const Ref<TrackEntry>&);
+  static constexpr Handler handlers[3] = {&SpineEffect::SpineAnimation1Complete,
+                                          &SpineEffect::SpineAnimation2Complete,
+                                          &SpineEffect::SpineAnimation3Complete};
+  const Handler h = handlers[i];
+  Ref<AnimationState> state = animation.stateRef();
+  // Removed when this component is destroyed, so the raw pointer never outlives it.
+  subscriptions_[i].id = state->addListener(
+      AnimationState::Kind::Complete,
+      AnimationState::EntryCallback::of([this, h](const Ref<TrackEntry>& e) { (this->*h)(e); }));
+  subscriptions_[i].state = std::move(state);
+}
+
+void SpineEffect::unbindCompletion(size_t i) {
+  Subscription& s = subscriptions_[i];
+  if (s.state) s.state->removeListener(s.id);
+  s.state = nullptr;
+  s.id = 0;
+}
+
 void SpineEffect::start() {
   if (m_bInPlaying) return;
   m_bInitParamFlag = true;
   Reset();
-  using Handler = void (SpineEffect::*)(const Ref<TrackEntry>&);
-  const Handler handlers[3] = {&SpineEffect::SpineAnimation1Complete,
-                               &SpineEffect::SpineAnimation2Complete,
-                               &SpineEffect::SpineAnimation3Complete};
   const Ref<SkeletonAnimation>* refs[3] = {&m_SpineAnimation1, &m_SpineAnimation2,
                                            &m_SpineAnimation3};
   for (size_t i = 0; i < 3; ++i) {
     if (!present(*refs[i])) continue;
-    Ref<AnimationState> state = (*refs[i])->stateRef();
-    const Handler h = handlers[i];
-    // Removed when this component is destroyed, so the raw pointer never outlives it.
-    const int id = state->addListener(
-        AnimationState::Kind::Complete,
-        AnimationState::EntryCallback::of([this, h](const Ref<TrackEntry>& e) { (this->*h)(e); }));
-    subscriptions_[i] = {state, id};
+    bindCompletion(i, **refs[i]);
+    subscriptions_[i].rebuild.subscribe(
+        **refs[i], [this, i](SkeletonAnimation& animation) { bindCompletion(i, animation); });
   }
 }
 
 void SpineEffect::onDestroy() {
-  for (Subscription& s : subscriptions_) {
-    if (s.state) s.state->removeListener(s.id);
-    s = {};
+  for (size_t i = 0; i < 3; ++i) {
+    subscriptions_[i].rebuild.reset();
+    unbindCompletion(i);
   }
 }
 

@@ -12,10 +12,14 @@
 // A missing skeleton reference is skipped everywhere. An animation name a skeleton lacks raises
 // the runtime's error to the caller, with the skeletons earlier in the order 1, 2, 3 already
 // switched.
+//
+// The completion handlers subscribed before the first frame stay with their skeletons: when one
+// is re-initialised (a new state), its handler moves to the new state.
 #include <cstdint>
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/skeleton/RebuildSubscription.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "reels/ReelEnums.h"
 
@@ -63,11 +67,16 @@ class SpineEffect : public platform::engine::Component {
   enumSpinAnimationType m_curEnumAniType = enumSpinAnimationType::EnumSpinType_Normal;
   bool m_bInitParamFlag = false;
   bool m_bInPlaying = false;
-  // Completion subscriptions: the state each went to and its listener id.
+  // Per skeleton: the state its completion handler is on, the listener id, and the subscription
+  // that moves the handler to the skeleton's next state.
   struct Subscription {
     Ref<platform::skeleton::AnimationState> state;
     int id = 0;
+    platform::skeleton::RebuildSubscription rebuild;
   };
+  // Subscribes handler i to the current state of `animation` (none without a skeleton).
+  void bindCompletion(size_t i, SkeletonAnimation& animation);
+  void unbindCompletion(size_t i);
   Subscription subscriptions_[3];
 };
 

@@ -230,8 +230,10 @@ Ref<FBHandler::Texture> FBHandler::GetAvatar(const std::string& fbid) const {
 }
 
 void FBHandler::FBEvent(const std::string& strEventName,
-                        const std::map<std::string, std::string>& mapEventValues) {
-  sdk().logAppEvent(strEventName, std::nullopt, mapEventValues);
+                        const platform::lua::LuaTable& mapEventValues) {
+  platform::sdk::AppEventParameters parameters;
+  if (mapEventValues) parameters = mapEventValues.textEntries("FBHandler.FBEvent: argument 2");
+  sdk().logAppEvent(strEventName, std::nullopt, parameters);
 }
 
 void FBHandler::sendProfileRequest() {

@@ -58,8 +58,8 @@ class FBHandler : public platform::engine::Component {
   bool isLoggedIn() const;
   void Login();
   void Logout();
-  void FBEvent(const std::string& strEventName,
-               const std::map<std::string, std::string>& mapEventValues);
+  // The values of mapEventValues may be strings, numbers or booleans; they travel as texts.
+  void FBEvent(const std::string& strEventName, const platform::lua::LuaTable& mapEventValues);
   void InviteFriends();
   void AskForFreeCoin(const std::vector<std::string>& to);
   void SendFreeCoin(const std::string& friendId);

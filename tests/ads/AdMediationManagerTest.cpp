@@ -1,7 +1,9 @@
 // AdMediationManager on the simulated ad network, with a real "ADHandler" table: loads, shows,
 // reloads, the script's say over ads, pause and resume, and the failures.
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "ads/AdFixture.h"
 
@@ -132,7 +134,9 @@ TEST_F(AdMediationManagerTest, PauseAndResumeReachTheScriptInOrderAtTheNextFrame
   engine.setPaused(true);
   engine.setPaused(false);
   EXPECT_EQ(takeCalls(), Calls{});
-  EXPECT_EQ(log.texts(LogLevel::Info).size() >= 2, true);
+  // The pause and the resume are each logged when they arrive, before the script hears of them.
+  const auto infos = log.texts(LogLevel::Info);
+  EXPECT_EQ(std::count(infos.begin(), infos.end(), "OnApplicationPause"), 2) << infos.size();
   frames(1);
   EXPECT_EQ(takeCalls(), (Calls{"ad:onApplicationPause true", "ad:onApplicationPause false"}));
 }

@@ -106,6 +106,8 @@ TEST(Command, RunLoadsASceneFileAndRefusesABadOne) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("bad.json: Markers"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("No.Such"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("spinora run: 0 frames, 1 error"), std::string::npos)
+      << "the refusal ends the run and counts: " << r.out;
 }
 
 TEST(Command, TheSampleGameBoots) {

@@ -86,6 +86,9 @@ TEST(DrawingCommand, NoDrawingOnTheMachineIsOneLineAndExitOne) {
   r = runWithPrefix("play --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("spinora play: no display to open a window on"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("0 errors"), std::string::npos)
+      << "a failed start is not summed up as clean";
+  EXPECT_EQ(r.out.find("XDG_RUNTIME_DIR"), std::string::npos) << "no window system was tried";
 }
 
 TEST(DrawingCommand, PlayOpensAWindowUnderAVirtualDisplay) {

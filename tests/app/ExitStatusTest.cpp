@@ -29,7 +29,7 @@ TEST(ExitStatus, RunReportsScriptErrorsAndQuitCodes) {
       {"a frame callback raises, allowed",
        "Main = {}\nfunction Main:init()\n"
        "  Host.Engine.Wait.Seconds(0.02, function() error('tick broke') end)\nend\n",
-       "--allow-errors", 0, "1 errors"},
+       "--allow-errors", 0, "1 error"},
       {"quit with a code", "Main = {}\nfunction Main:init() Host.Engine.Application.Quit(4) end\n",
        "", 4, "0 errors"},
       {"quit without a code",
@@ -40,7 +40,7 @@ TEST(ExitStatus, RunReportsScriptErrorsAndQuitCodes) {
       {"an error and a quit code, allowed",
        "Main = {}\nfunction Main:init() Host.Engine.Log.Error('x') Host.Engine.Application.Quit(6) "
        "end\n",
-       "--allow-errors", 6, "1 errors"},
+       "--allow-errors", 6, "1 error"},
       {"a clean run", "Main = {}\nfunction Main:init() end\n", "", 0, "5 frames, 0 errors"},
   };
   for (const RunCase& c : cases) {

@@ -35,8 +35,10 @@ TEST(SimulateCommand, ATestFileClicksAButtonAndPausesAndResumesTheApp) {
       end)
     end)
   )");
-  const auto r = command_test::run("test " + (dir.path() / "button_test.lua").string());
+  // The checks run in timed calls: the file needs frames for them (0 frames would pass it unread).
+  const auto r = command_test::run("test --frames 30 " + (dir.path() / "button_test.lua").string());
   EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("click, pause true, pause false"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << r.out;
 }
 

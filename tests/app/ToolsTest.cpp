@@ -1,15 +1,18 @@
 // The script authors' tools as they use them: a new game packed, run and tested; scene dumps read
 // back; exec and run finding modules; exec shutting down like run.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CommandRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneWriter.h"
 #include "platform/engine/Transform.h"
 #include "platform/settings/TempDir.h"
 
@@ -23,6 +26,22 @@ std::string readFile(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// How many objects a scene file holds at each slash path.
+std::map<std::string, int> objectPaths(const std::string& json) {
+  rapidjson::Document d;
+  d.Parse(json.c_str());
+  std::map<std::string, int> out;
+  if (!d.IsObject() || !d.HasMember("objects")) return out;
+  const auto walk = [&](const auto& self, const rapidjson::Value& o,
+                        const std::string& at) -> void {
+    const std::string path = at + "/" + o["name"].GetString();
+    ++out[path];
+    for (const auto& child : o["children"].GetArray()) self(self, child, path);
+  };
+  for (const auto& root : d["objects"].GetArray()) walk(walk, root, "");
+  return out;
 }
 
 TEST(Tools, ANewGamePacksRunsAndTests) {
@@ -79,7 +98,7 @@ TEST(Tools, TestRunsEachFileInAFreshHostAndCounts) {
   EXPECT_EQ(run("test pass.lua", dir.path()).status, 0);
 }
 
-TEST(Tools, DumpSceneIsReadBackByTheSceneLoader) {
+TEST(Tools, ADumpReadBackByTheSceneLoaderAndRunOnIsTheSceneDumped) {
   settings_test::TempDir dir;
   const fs::path dump = dir.path() / "scene.json";
   const Result r = run("run --frames 3 --user-dir " + (dir.path() / "user").string() +
@@ -99,6 +118,16 @@ TEST(Tools, DumpSceneIsReadBackByTheSceneLoader) {
   auto* top = platform::engine::SceneObject::find("NewGameNode/LevelInfo/LevelBG/BiaoChi/TOP");
   ASSERT_NE(top, nullptr);
   EXPECT_FLOAT_EQ(top->transform().localPosition().y, 150);
+
+  // Run on, the scene read back is the scene dumped: the components that make objects of their
+  // own when they start (the coin burst's coins) take those that came with the file.
+  for (int i = 0; i < 3; ++i) engine.tick();
+  const std::map<std::string, int> dumped = objectPaths(text);
+  const std::string again = platform::engine::sceneToJson(engine.activeScene());
+  for (const auto& [path, n] : objectPaths(again))
+    EXPECT_EQ(n, dumped.contains(path) ? dumped.at(path) : 0) << path;
+  EXPECT_EQ(objectPaths(again).size(), dumped.size());
+  EXPECT_TRUE(again == text) << "the read-back scene differs from the dump beyond its objects";
 }
 
 TEST(Tools, ExecClosesTheScriptEnvironmentAfterTheEngine) {
@@ -210,6 +239,7 @@ TEST(Tools, ABundleTemplateServesWhereverScriptsPassATemplate) {
   settings_test::TempDir dir;
   write(dir.path() / "src/code/Assets/Symbols/Gem.json",
         R"({"root": {"name": "Gem", "children": [{"name": "Shine"}]}})");
+  write(dir.path() / "src/code/Assets/Symbols/Bar.json", R"({"root": {"name": "Bar"}})");
   const auto data = packGame(dir.path(), "Main = {}\nfunction Main:init() end\n");
   write(dir.path() / "t.lua", R"lua(
     local E = Host.Engine
@@ -223,11 +253,36 @@ TEST(Tools, ABundleTemplateServesWhereverScriptsPassATemplate) {
     assert(a ~= nil and a ~= gem, "an instance, not the template")
     local copy = E.SceneObject.Instantiate(gem)
     assert(copy.name == "Gem(Clone)", copy.name)
+    local bar = code:LoadTemplate("Assets/Symbols/Bar.json")
+    local symbol = Host.Spinora.Symbol("", Host.Spinora.SymbolType.Normal, 5, "1,2,3")
+    symbol:SetPrefab(bar)
+    assert(symbol.prfab == bar, "the symbol holds the template")
+    local b = Pool.Spawn(bar)
+    assert(b ~= nil and b ~= bar and b.name == "Bar(Clone)", "SetPrefab made the template's pool")
     print("template ok")
   )lua");
   const Result r = run("exec t.lua --frames 1 --game " + data.string(), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(has(r, "template ok")) << r.out;
   EXPECT_FALSE(has(r, "PoolObjs over")) << r.out;
+}
+}  // namespace
+
+namespace {
+// A test file whose checks wait in frame callbacks would pass unchecked without frames: exec says
+// so, and only then.
+TEST(Tools, ExecWithoutFramesWarnsOfCallbacksThatNeverRan) {
+  settings_test::TempDir dir;
+  write(dir.path() / "waits.lua", "Host.Engine.Wait.Seconds(0.1, function() error('x') end)\n");
+  write(dir.path() / "plain.lua", "print('plain')\n");
+  const char* warning = "timed call(s) are waiting and run only in frames (give --frames N)";
+  const Result waits = run("exec waits.lua", dir.path());
+  EXPECT_EQ(waits.status, 0) << waits.out;
+  EXPECT_TRUE(has(waits, warning)) << waits.out;
+  const Result framed = run("exec waits.lua --frames 30", dir.path());
+  EXPECT_EQ(framed.status, 1) << "the callback ran and raised: " << framed.out;
+  EXPECT_FALSE(has(framed, warning)) << framed.out;
+  const Result plain = run("exec plain.lua", dir.path());
+  EXPECT_FALSE(has(plain, warning)) << plain.out;
 }
 }  // namespace

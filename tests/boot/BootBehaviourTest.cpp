@@ -320,6 +320,24 @@ TEST(Boot, FailuresEndTheirStep) {
        true,
        false,
        true},
+      // The error of init reaches the boot script, as any error of a call does.
+      {"init raises",
+       "\"com.spinora.test.MainActivity\"",
+       true,
+       [] {
+         std::string boot = boot_test::kBootScript;
+         const std::string call = "Host.BootBehaviour.instance:LoadLuaAndScene()";
+         boot.replace(boot.find(call), call.size(),
+                      "local ok, e = pcall(Host.BootBehaviour.instance.LoadLuaAndScene, "
+                      "Host.BootBehaviour.instance)\n"
+                      "Host.Engine.Log.Error('the boot saw ' .. tostring(ok) .. ': ' .. e)");
+         return boot;
+       }(),
+       {{"Lua/Main", "Main = {}\nfunction Main:init() error('init broke') end"}},
+       "the boot saw false: Main.init: Lua.Main:2: init broke",
+       true,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

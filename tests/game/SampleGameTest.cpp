@@ -3,6 +3,7 @@
 // came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "boot/BootBehaviour.h"
@@ -87,6 +88,7 @@ struct AutoplayRun {
   Closed closed;
   size_t objectsAtFirstSpin = 0, objectsAtEnd = 0;
   std::vector<std::string> spinLines;
+  std::vector<std::string> infoLines;
   size_t errors = 0;
 };
 
@@ -117,6 +119,7 @@ AutoplayRun autoplay(uint64_t seed, int spins) {
   }
   for (const auto& line : log.lines()) {
     if (line.level == LogLevel::Error) ++run.errors;
+    if (line.level == LogLevel::Info) run.infoLines.push_back(line.text);
     if (line.text.rfind("spin ", 0) == 0) run.spinLines.push_back(line.text);
   }
   return run;
@@ -138,6 +141,16 @@ TEST(SampleGame, TwoHundredSpinsAddUpAndLeakNothing) {
       << "scene objects at the first spin and after the last differ: something leaked";
   EXPECT_EQ(run.closed.underReels, 0) << "a closed game leaves symbol objects under its reels";
   EXPECT_EQ(run.closed.inPool, run.closed.poolSize) << "every symbol object is back in the pool";
+  // Under this seed the run walks through every effect the game has: the bonus on the first day,
+  // a rewarded video's coins, and a big win whose celebration plays to its animation event and
+  // through the magic-ball win to its end.
+  for (const char* milestone :
+       {"daily bonus: +500", "ADHandler: reward earned", "rewarded video: +100",
+        "big win: ", "Celebration: big win", "Celebration: done after animation2"}) {
+    const bool seen = std::any_of(run.infoLines.begin(), run.infoLines.end(),
+                                  [&](const auto& t) { return t.rfind(milestone, 0) == 0; });
+    EXPECT_TRUE(seen) << "no \"" << milestone << "\" in 200 spins";
+  }
 }
 
 TEST(SampleGame, TheSameSeedPlaysTheSameGame) {

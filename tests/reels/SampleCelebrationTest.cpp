@@ -1,5 +1,6 @@
 // The sample game's celebration: its skeleton and template, from the packed script bundle, play
-// the three celebration animations.
+// the three celebration animations; the skeleton's object starts inactive (nothing drawn until a
+// big win shows it).
 #include <gtest/gtest.h>
 
 #include "platform/assets/Bundle.h"
@@ -20,8 +21,11 @@ TEST(SampleCelebrationTest, TheTemplateWiresTheEffectToASkeletonWithTheThreeAnim
   auto* effect = root->getComponent<Spinora::SpineEffect>();
   ASSERT_NE(effect, nullptr);
   ASSERT_TRUE(effect->m_SpineAnimation1);
-  EXPECT_EQ(effect->m_SpineAnimation1->sceneObject()->name(), "Coin") << "the clone's own child";
+  SceneObject* coin = effect->m_SpineAnimation1->sceneObject();
+  EXPECT_EQ(coin->name(), "Coin") << "the clone's own child";
+  EXPECT_FALSE(coin->activeSelf()) << "the celebration is hidden until it plays";
   engine.tick(0.1f);
+  coin->setActive(true);
   for (auto type : {enumSpinAnimationType::EnumSpinType_Normal,
                     enumSpinAnimationType::EnumSpinType_GodOfWealthClap,
                     enumSpinAnimationType::EnumSpinType_MagicBallWin}) {
@@ -30,6 +34,6 @@ TEST(SampleCelebrationTest, TheTemplateWiresTheEffectToASkeletonWithTheThreeAnim
   }
   auto& skeleton = effect->m_SpineAnimation1->skeleton();
   EXPECT_EQ(effect->m_SpineAnimation1->state().getCurrent(0)->animationName(), "animation2");
-  EXPECT_EQ(skeleton.slots().size(), 2u);
-  EXPECT_EQ(effect->m_SpineAnimation1->mesh()->vertexCount(), 8);
+  EXPECT_EQ(skeleton.slots().size(), 6u) << "the burst, the coin and four sparkles";
+  EXPECT_EQ(effect->m_SpineAnimation1->mesh()->vertexCount(), 6 * 4);
 }

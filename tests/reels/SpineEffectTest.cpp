@@ -179,6 +179,87 @@ TEST_F(SpineEffectTest, AMissingAnimationIsAScriptErrorAfterEarlierSkeletonsSwit
   EXPECT_FALSE(skeleton(3).state().getCurrent(0)) << "not reached";
 }
 
+TEST_F(SpineEffectTest, APendingStopStillComesAfterTheFirstSkeletonIsReinitialised) {
+  struct Case {
+    const char* what;
+    const char* lua;  // re-initialises skeleton 1; a new asset takes effect in the next frame
+  };
+  const Case cases[] = {
+      {"Initialize(true)", "effect.m_SpineAnimation1:Initialize(true)"},
+      {"a new skeleton data asset", "effect.m_SpineAnimation1.skeletonDataAsset = greenHero"},
+  };
+  env.globals().set("greenHero", skeleton_test::greenHeroAsset());
+  frames(1);  // subscribes the completion handlers
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<platform::skeleton::AnimationState> old = skeleton(1).stateRef();
+    run(c.lua);
+    frames(1);
+    ASSERT_NE(skeleton(1).stateRef(), old) << "a new state";
+
+    run("effect:PlayActiveAnimation(Types.EnumSpinType_MagicBallWin, true, 1) "
+        "effect:setNeedStop()");
+    old->setAnimation(0, "grinnow", false);
+    old->update(1);
+    EXPECT_TRUE(effect->activeAnimation()) << "the old state's completion is not heard";
+    frames(7);
+    expectAll("animation2", 1.75f, 1);
+    frames(1);
+    expectAll("animation2", 0, 0);
+    EXPECT_FALSE(effect->m_bNeedStopFlag);
+    EXPECT_FALSE(effect->activeAnimation());
+  }
+}
+
+TEST_F(SpineEffectTest, ADestroyedEffectNoLongerFollowsItsSkeletons) {
+  frames(1);
+  run("effect:PlayActiveAnimation() effect:setNeedStop()");
+  const Ref<SkeletonAnimation> first = ref(1);
+  engine.destroyImmediate(effect.get());
+  frames(1);
+  first->Initialize(true);
+  first->state().setAnimation(0, "animation", true);
+  frames(6);
+  EXPECT_FLOAT_EQ(first->state().timeScale, 1) << "no Reset from the destroyed effect";
+  EXPECT_FLOAT_EQ(first->state().getCurrent(0)->trackTime, 1.5f);
+}
+
+TEST(CustomSpineScriptTest, PutsItsSlotMaterialBackInEveryNewSkeleton) {
+  Engine engine;
+  platform::lua::LuaEnv env;
+  LogCapture log;
+  auto anim = skeleton_test::hero();
+  auto page1 = anim->skeletonDataAsset->atlasAssets[0]->materials[0];
+  auto custom = anim->sceneObject()->addComponent<Spinora::CustomSpineScript>();
+  custom->slotName = "arm";
+  custom->material = page1;
+  engine.tick(0.1f);
+  ASSERT_EQ(anim->mesh()->subMeshCount(), 1) << "the arm joins the body's page";
+
+  env.globals().set("anim", anim);
+  env.run("anim:Initialize(true)", "test");
+  EXPECT_EQ(anim->slotMaterial(anim->skeleton().findSlot("arm")), page1);
+  engine.tick(0.1f);
+  EXPECT_EQ(anim->mesh()->subMeshCount(), 1);
+
+  // A new skeleton without the slot: an error in the log, and the skeleton draws as it is.
+  std::string json = skeleton_test::kSkeletonJson;
+  for (size_t at; (at = json.find("\"slot\": \"arm\"")) != std::string::npos;)
+    json.replace(at, 13, "\"slot\": \"wing\"");
+  json.replace(json.find("{\"name\": \"arm\", \"bone\""), 15, "{\"name\": \"wing\",");
+  static auto other = skeleton_test::bundle(json);
+  anim->skeletonDataAsset =
+      platform::skeleton::SkeletonDataAsset::load(*other, "Spine/hero.skeleton.json");
+  engine.tick(0.1f);
+  EXPECT_TRUE(log.contains("has no slot 'arm'", LogLevel::Error));
+  EXPECT_FALSE(anim->hasSlotMaterial(anim->skeleton().findSlot("wing")));
+  EXPECT_EQ(anim->mesh()->subMeshCount(), 2);
+
+  engine.destroyImmediate(custom.get());
+  anim->Initialize(true);
+  EXPECT_FALSE(anim->hasSlotMaterial(anim->skeleton().findSlot("body")));
+}
+
 TEST(CustomSpineScriptTest, GivesItsSlotAMaterialOrWarnsAndFailsWithoutASlot) {
   Engine engine;
   LogCapture log;

@@ -30,6 +30,7 @@
 
 class CurveGroup;
 class CurveAlphaMask;
+struct MaskMapping;
 
 class CurveItem : public platform::engine::Component {
   SPINORA_CLASS(CurveItem)
@@ -112,10 +113,8 @@ class CurveItem : public platform::engine::Component {
   void chooseMaterial(CurveAlphaMask* maskRoot);
   // Applies the property block to the renderer; throws when the renderer is gone.
   void applyBlock();
-  // The transform SetMaskArea works in; throws what makes the item unmaskable.
-  const platform::engine::Transform& checkMaskable(const Ref<Sprite>& sprite) const;
-  // The mask values for the area from lmin to lmax in the item's local space.
-  void applyMaskArea(Vector3 lmin, Vector3 lmax, const Sprite& sprite);
+  // Sets the mask values and applies the block.
+  void applyMaskArea(const MaskMapping& mask, const Sprite& sprite);
   // Texture coordinates of every row for `sprite`, into `uv` (2 per row, left then right).
   void writeUv(const Sprite& sprite, std::vector<Vector2>& uv) const;
   std::string who(const char* operation) const;

@@ -1,7 +1,9 @@
 // Where a curved image is in the world, and its mask area.
+#include <optional>
 #include <stdexcept>
 
 #include "effects/curve/CurveItem.h"
+#include "effects/curve/MaskMapping.h"
 #include "platform/engine/Transform.h"
 
 using namespace platform::engine;
@@ -29,42 +31,27 @@ Ref<CurveItem::Vector3Array> CurveItem::worldCorners() const {
 // The mask area's rectangle, in the item's local x and y, maps onto the mask sprite's rectangle in
 // its texture; "_AlphaArea" bounds that rectangle within the texture.
 void CurveItem::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
-  const Transform& t = checkMaskable(sprite);
-  applyMaskArea(t.inverseTransformPoint(areaMin), t.inverseTransformPoint(areaMax), *sprite);
+  if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
+  applyMaskArea(MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(), areaMin,
+                                     areaMax, sprite),
+                *sprite);
 }
 
 bool CurveItem::SetMaskAreaFrom(const Transform& root, Vector3 rootMin, Vector3 rootMax,
                                 const Ref<Sprite>& sprite) {
-  const Transform& t = checkMaskable(sprite);
-  if (!t.inverseTransformPointFrom(root, rootMin)) return false;
-  t.inverseTransformPointFrom(root, rootMax);
-  applyMaskArea(rootMin, rootMax, *sprite);
+  if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
+  const std::optional<MaskMapping> mask = MaskMapping::checkedFrom(
+      [this] { return who("SetMaskArea"); }, transform(), root, rootMin, rootMax, sprite);
+  if (!mask) return false;
+  applyMaskArea(*mask, *sprite);
   return true;
 }
 
-const Transform& CurveItem::checkMaskable(const Ref<Sprite>& sprite) const {
-  if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
-  if (!alive(sprite)) throw std::invalid_argument(who("SetMaskArea") + "no mask sprite");
-  if (!alive(sprite->texture()))
-    throw std::invalid_argument(who("SetMaskArea") + "the mask sprite '" + sprite->name() +
-                                "' has no texture");
-  const Transform* t = transform();
-  if (!t) throw std::runtime_error(who("SetMaskArea") + "the item is not on a scene object");
-  return *t;
-}
-
-void CurveItem::applyMaskArea(Vector3 lmin, Vector3 lmax, const Sprite& sprite) {
-  const auto& texture = sprite.texture();
+void CurveItem::applyMaskArea(const MaskMapping& mask, const Sprite& sprite) {
   m_materialProperty->setColor(m_colorPropertyId, m_color);
-  const Rect r{lmin.x, lmin.y, lmax.x - lmin.x, lmax.y - lmin.y};
-  const Rect T = sprite.rect();
-  const float W = static_cast<float>(texture->width());
-  const float H = static_cast<float>(texture->height());
-  const Vector2 scale{T.width / W / r.width, T.height / H / r.height};
-  const Vector2 offset{-r.x * scale.x + T.xMin() / W, -r.y * scale.y + T.yMin() / H};
-  m_materialProperty->setVector(m_alphaMaskSTPropertyId, {scale.x, scale.y, offset.x, offset.y});
-  m_materialProperty->setTexture(m_alphaMaskPropertyId, texture);
-  m_materialProperty->setVector(m_alphaAreaPropertyId,
-                                {T.xMin() / W, T.yMin() / H, T.xMax() / W, T.yMax() / H});
+  m_materialProperty->setVector(m_alphaMaskSTPropertyId,
+                                {mask.scale.x, mask.scale.y, mask.offset.x, mask.offset.y});
+  m_materialProperty->setTexture(m_alphaMaskPropertyId, sprite.texture());
+  m_materialProperty->setVector(m_alphaAreaPropertyId, mask.alphaArea);
   applyBlock();
 }

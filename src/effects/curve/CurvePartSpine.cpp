@@ -69,16 +69,10 @@ void CurvePartSpine::setCenter(Vector3 c) {
 void CurvePartSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!m_materialProperty)
     throw std::runtime_error(who("SetMaskArea") + "the component is not built");
-  if (!alive(sprite)) throw std::invalid_argument(who("SetMaskArea") + "no mask sprite");
+  const MaskMapping mask = MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(),
+                                                areaMin, areaMax, sprite);
   const auto& texture = sprite->texture();
-  if (!alive(texture))
-    throw std::invalid_argument(who("SetMaskArea") + "the mask sprite '" + sprite->name() +
-                                "' has no texture");
-  const Transform* t = transform();
-  if (!t) throw std::runtime_error(who("SetMaskArea") + "the component is not on a scene object");
-
   m_materialProperty->setColor(m_colorPropertyId, m_color);
-  const MaskMapping mask = MaskMapping::of(*t, areaMin, areaMax, *sprite);
   m_materialProperty->setVector(m_alphaMaskSTPropertyId,
                                 {mask.scale.x, mask.scale.y, mask.offset.x, mask.offset.y});
   m_materialProperty->setTexture(m_alphaMaskPropertyId, texture);

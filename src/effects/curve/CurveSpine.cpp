@@ -6,6 +6,7 @@
 #include "effects/curve/CurveGroup.h"
 #include "effects/curve/MaskMapping.h"
 #include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -62,22 +63,18 @@ void CurveSpine::Build() {
     m_material->disableKeyword(kAlphaMaskKeyword);
 
   auto* animation = obj->getComponent<SkeletonAnimation>();
-  if (animation && alive(animation->skeletonDataAsset) && animation->skeletonDataAsset->data()) {
-    for (const auto& atlas : animation->skeletonDataAsset->atlasAssets) {
-      if (!alive(atlas)) continue;
-      for (const Ref<Material>& atlasMaterial : atlas->materials) {
-        if (!alive(atlasMaterial)) continue;
-        m_material->setMainTexture(atlasMaterial->mainTexture());
-        animation->setMaterialOverride(atlasMaterial, m_material);
-      }
-    }
+  if (animation) {
+    if (rebuild_.animation() != animation)
+      rebuild_.subscribe(*animation, [this](SkeletonAnimation& a) {
+        Engine::guarded(this, "skeleton rebuild", [&] { reenter(a); });
+      });
+    enterOverrides(*animation);
   }
   if (obj->getComponent<SkeletonRenderSeparator>()) {
     if (!animation)
       throw std::runtime_error(who("Build") +
                                "a render separator without a SkeletonAnimation on the object");
-    for (const auto& slot : animation->skeleton().slots())
-      animation->setSlotMaterial(slot, m_material);
+    enterSlots(*animation);
   }
 
   if (!group) throw std::runtime_error(who("Build") + "no CurveGroup on the object or above it");
@@ -93,6 +90,34 @@ void CurveSpine::Build() {
   m_meshRenderer->sortingOrder = m_sortingOrder;
 
   if (maskRoot) maskRoot->AddCurveSpineChild(Ref<CurveSpineChild>(this));
+}
+
+void CurveSpine::enterOverrides(SkeletonAnimation& animation) {
+  if (!alive(animation.skeletonDataAsset) || !animation.skeletonDataAsset->data()) return;
+  for (const auto& atlas : animation.skeletonDataAsset->atlasAssets) {
+    if (!alive(atlas)) continue;
+    for (const Ref<Material>& atlasMaterial : atlas->materials) {
+      if (!alive(atlasMaterial)) continue;
+      m_material->setMainTexture(atlasMaterial->mainTexture());
+      animation.setMaterialOverride(atlasMaterial, m_material);
+    }
+  }
+}
+
+void CurveSpine::enterSlots(SkeletonAnimation& animation) {
+  for (const auto& slot : animation.skeleton().slots()) animation.setSlotMaterial(slot, m_material);
+}
+
+void CurveSpine::reenter(SkeletonAnimation& animation) {
+  if (!alive(m_material)) return;
+  enterOverrides(animation);
+  const SceneObject* obj = sceneObject();
+  if (animation.valid() && obj && obj->getComponent<SkeletonRenderSeparator>())
+    enterSlots(animation);
+}
+
+void CurveSpine::onDestroy() {
+  rebuild_.reset();
 }
 
 void CurveSpine::setSortingOrder(int32_t value) {
@@ -123,16 +148,10 @@ void CurveSpine::setCenter(Vector3 c) {
 void CurveSpine::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!alive(m_material))
     throw std::runtime_error(who("SetMaskArea") + "the component is not built");
-  if (!alive(sprite)) throw std::invalid_argument(who("SetMaskArea") + "no mask sprite");
+  const MaskMapping mask = MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(),
+                                                areaMin, areaMax, sprite);
   const auto& texture = sprite->texture();
-  if (!alive(texture))
-    throw std::invalid_argument(who("SetMaskArea") + "the mask sprite '" + sprite->name() +
-                                "' has no texture");
-  const Transform* t = transform();
-  if (!t) throw std::runtime_error(who("SetMaskArea") + "the component is not on a scene object");
-
   m_material->setColor(m_colorPropertyId, m_color);
-  const MaskMapping mask = MaskMapping::of(*t, areaMin, areaMax, *sprite);
   m_material->setTextureOffset("_AlphaMask", mask.offset);
   m_material->setTextureScale("_AlphaMask", mask.scale);
   m_material->setTexture(m_alphaMaskPropertyId, texture);

@@ -11,6 +11,12 @@
 // the direct parent) the mask keyword is on and the component registers once for the mask root's
 // late-tick mask updates.
 //
+// Those table entries are this component's: when the skeletal animation is re-initialised (the
+// per-slot table starts empty, a new skeleton data asset brings other atlas materials), the
+// current curve material is entered again for the atlas materials and, with a separator, for every
+// slot of the new skeleton; its main texture follows the last atlas material. That is no build:
+// no new material, no log line.
+//
 // `color` and `alpha` writes before the first build are dropped (the build applies the stored
 // m_color); `sortingOrder` writes reach the object's renderer at once. Preconditions: a parent
 // object, a CurveGroup on the object or above it, a renderer on the object; with a separator, a
@@ -23,6 +29,7 @@
 #include "platform/engine/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/skeleton/RebuildSubscription.h"
 
 class CurveSpine : public CurveSpineChild {
   SPINORA_CLASS(CurveSpine)
@@ -61,7 +68,15 @@ class CurveSpine : public CurveSpineChild {
   void setCenter(Vector3 c);
 
   void start() override;
+  void onDestroy() override;
 
  private:
+  using SkeletonAnimation = platform::skeleton::SkeletonAnimation;
   std::string who(const char* operation) const;
+  // Build steps 6 and 7 with the current curve material.
+  void enterOverrides(SkeletonAnimation& animation);
+  void enterSlots(SkeletonAnimation& animation);
+  void reenter(SkeletonAnimation& animation);
+
+  platform::skeleton::RebuildSubscription rebuild_;
 };

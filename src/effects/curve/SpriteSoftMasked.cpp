@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/curve/SoftMaskBlend.h"
+#include "effects/curve/SoftMaskMapping.h"
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -54,15 +55,14 @@ void SpriteSoftMasked::update() {
   const Vector3 lmin = own.inverseTransformPoint(min);
   const Vector3 lmax = own.inverseTransformPoint(max);
   const Rect r{lmin.x, lmin.y, lmax.x - lmin.x, lmax.y - lmin.y};
-  const Vector2 scale{1 / r.width, 1 / r.height};
-  const Vector2 offset{-r.x * scale.x, -r.y * scale.y};
+  const SoftMaskMapping mapping = SoftMaskMapping::of(r);
 
   m_material->setInt(m_stencilRefPropertyId, m_stencilRef);
   m_material->setInt(m_stencilCompPropertyId, m_stencilComp);
   m_material->setInt(m_stencilOpPropertyId, m_stencilOp);
   const std::string& mask = Shader::requirePropertyName(m_alphaMaskPropertyId);
-  m_material->setTextureOffset(mask, offset);
-  m_material->setTextureScale(mask, scale);
+  m_material->setTextureOffset(mask, mapping.offset);
+  m_material->setTextureScale(mask, mapping.scale);
   m_material->setTexture(m_alphaMaskPropertyId, textureOf(*m_mask));
   if (auto blend = spriteSoftMaskBlend(m_blendOption)) {
     m_material->setInt(m_srcBendPropertyId, blend->first);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "effects/curve/SoftMaskBlend.h"
+#include "effects/curve/SoftMaskMapping.h"
 #include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Shader.h"
@@ -24,13 +26,25 @@ std::string UISoftMasked::who(const char* operation) const {
   return std::string("UISoftMasked.") + operation + " on '" + (obj ? obj->name() : "") + "': ";
 }
 
+template <class Step>
+void UISoftMasked::reportingOnce(const char* event, Step&& step) {
+  try {
+    step();
+    reportedFault_.clear();
+  } catch (const std::exception& e) {
+    if (reportedFault_ == e.what()) return;
+    reportedFault_ = e.what();
+    Engine::logHandlerError(this, event, reportedFault_);
+  }
+}
+
 void UISoftMasked::start() {
-  Build();
+  reportingOnce("start", [this] { Build(); });
 }
 
 void UISoftMasked::update() {
   // Without a graphic Build made nothing: there is nothing to mask.
-  if (alive(mat)) SetMask();
+  if (alive(mat)) reportingOnce("update", [this] { SetMask(); });
 }
 
 void UISoftMasked::Build() {
@@ -69,8 +83,9 @@ void UISoftMasked::SetMask() {
   if (!alive(mat))
     throw std::runtime_error(who("SetMask") + "no material (Build found no graphic)");
   const Rect r = GetCanvasRect();
-  maskScale = {1 / r.width, 1 / r.height};
-  maskOffset = {-r.x * maskScale.x, -r.y * maskScale.y};
+  const SoftMaskMapping m = SoftMaskMapping::of(r);
+  maskScale = m.scale;
+  maskOffset = m.offset;
   const std::string& mask = Shader::requirePropertyName(m_alphaMaskPropertyId);
   mat->setTextureOffset(mask, maskOffset);
   mat->setTextureScale(mask, maskScale);

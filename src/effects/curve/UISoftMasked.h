@@ -7,11 +7,14 @@
 // component does nothing from then on. Every frame SetMask recomputes the mapping from the mask's
 // current rectangle in the canvas of the own graphic, and rewrites the mask texture and the blend
 // factors, so a moved, resized or re-textured mask is followed at once. `inverse` is read at start
-// only. A missing mask graphic (or canvas) stops SetMask with an error naming the component.
+// only. A missing mask graphic (or canvas) stops SetMask with an error naming the component; at
+// start and in the frames after, such a standing fault is logged once, and again only when it
+// changes or comes back after a frame without it.
 //
 // The two corner arrays are kept for the life of the component: the per-frame mapping allocates
 // nothing.
 #include <cstdint>
+#include <string>
 
 #include "effects/curve/BlendOption.h"
 #include "platform/engine/Component.h"
@@ -51,4 +54,9 @@ class UISoftMasked : public platform::engine::Component {
 
  private:
   std::string who(const char* operation) const;
+  // Runs `step`, logging what it throws unless that is the fault logged last.
+  template <class Step>
+  void reportingOnce(const char* event, Step&& step);
+
+  std::string reportedFault_;  // the fault logged last, while it stands
 };

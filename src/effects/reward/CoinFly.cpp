@@ -1,5 +1,7 @@
 #include "effects/reward/CoinFly.h"
 
+#include <utility>
+
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
@@ -15,7 +17,17 @@ Ref<CoinFly> CoinFly::instance;
 
 void CoinFly::awake() {
   instance = Ref<CoinFly>(this);
-  for (int32_t i = 0; i < m_coinCount; ++i) {
+  // Coins that came with the object (a scene file, a copy) are this burst's own, shown so that
+  // their set-up runs and hides them as it does new ones.
+  for (const auto& child : transform()->children()) {
+    if (std::cmp_greater_equal(m_coinFlipList.size(), m_coinCount)) break;
+    if (!alive(child)) continue;
+    CoinFlip* flip = child->getComponent<CoinFlip>();
+    if (!flip) continue;
+    child->setActive(true);
+    m_coinFlipList.emplace_back(flip);
+  }
+  for (auto i = static_cast<int32_t>(m_coinFlipList.size()); i < m_coinCount; ++i) {
     Ref<SceneObject> coin = SceneObject::create("Coin", true);
     coin->addComponent<platform::render::Image>();
     Ref<CoinFlip> flip = coin->addComponent<CoinFlip>();

@@ -1,8 +1,11 @@
 #pragma once
-// A burst of coins flying from a win to the balance. The component makes `m_coinCount` coin
-// objects once, when it is created (each a UI rectangle with an image and a CoinFlip, under this
-// component's object), and launches free ones on request; a coin is free while its object is
-// inactive in the hierarchy, flying while it is active.
+// A burst of coins flying from a win to the balance. The component has `m_coinCount` coins, taken
+// once, when it is created, and launches free ones on request; a coin is free while its object is
+// inactive in the hierarchy, flying while it is active. Its coins are first the children of its
+// object that carry a CoinFlip, in child order (those a scene file or a copy of the object brings),
+// and then as many coin objects as are missing, made then (each a UI rectangle with an image and a
+// CoinFlip, under this component's object). Found coins are shown, as made ones are, until their
+// set-up hides them; children with a CoinFlip beyond `m_coinCount` are left alone.
 //
 // Fly(worldStart, worldEnd, count, doneAction) walks the coins in creation order, skipping flying
 // ones, and launches up to `count` free coins. The k-th launched coin (k from 1) waits d = 0.12 k
@@ -38,8 +41,8 @@ class CoinFly : public platform::engine::Component {
   static constexpr float kDelayPerCoin = 0.12f;
   static constexpr float kControlSpread = 50.0f;
 
-  int32_t m_coinCount = 10;                                                // coins made at creation
-  float m_frameTime = 0.05f;                                               // seconds per picture
+  int32_t m_coinCount = 10;   // coins taken at creation
+  float m_frameTime = 0.05f;  // seconds per picture
   platform::engine::Array<Ref<platform::render::Sprite>> coinFlipSprites;  // in flip order
   static Ref<CoinFly> instance;
   std::vector<Ref<CoinFlip>> m_coinFlipList;  // in creation order; never grows after creation

@@ -15,12 +15,7 @@ namespace {
 
 using Value = rapidjson::Value;
 
-std::string text(const Value& v, const std::string& where) {
-  if (!v.IsString())
-    throw std::runtime_error(where + ": expected " + engine::withArticle(engine::Kind::String) +
-                             ", got " + json::describe(v));
-  return std::string(v.GetString(), v.GetStringLength());
-}
+using json::text;
 
 const Value& arrayMember(const Value& doc, const char* key) {
   static const Value empty(rapidjson::kArrayType);

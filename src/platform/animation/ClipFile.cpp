@@ -18,12 +18,7 @@ namespace {
 
 using Value = rapidjson::Value;
 
-std::string text(const Value& v, const std::string& where) {
-  if (!v.IsString())
-    throw std::runtime_error(where + ": expected " + engine::withArticle(engine::Kind::String) +
-                             ", got " + json::describe(v));
-  return std::string(v.GetString(), v.GetStringLength());
-}
+using json::text;
 
 // A key's member by object key or array position; null when absent.
 const Value* keyPart(const Value& key, const char* name, rapidjson::SizeType index) {

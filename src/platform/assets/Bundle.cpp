@@ -216,6 +216,42 @@ std::optional<Bytes> Bundle::LoadBytes(const std::string& path) const {
   return bytes;
 }
 
+std::optional<Bundle::EntryHead> Bundle::LoadHead(const std::string& path, size_t maxBytes) const {
+  std::lock_guard lock(mutex_);
+  const zip_int64_t index = zip_name_locate(archive_, path.c_str(), 0);
+  if (index < 0 || isFolderEntry(path.c_str())) return std::nullopt;
+  const auto damaged = [&](const std::string& why) {
+    const std::string reason = "entry " + inQuotes(path) + " is damaged: " + why;
+    return BundleError("Bundle " + inQuotes(source_) + ": " + reason, reason);
+  };
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+    throw damaged(errorText(zip_get_error(archive_)));
+  if (!(st.valid & ZIP_STAT_SIZE)) throw damaged("the archive does not say its size");
+  EntryHead head;
+  head.size = st.size;
+  head.bytes.resize(static_cast<size_t>(std::min<zip_uint64_t>(st.size, maxBytes)));
+  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  if (!file) throw damaged(errorText(zip_get_error(archive_)));
+  size_t got = 0;
+  while (got < head.bytes.size()) {
+    const zip_int64_t n = zip_fread(file, head.bytes.data() + got, head.bytes.size() - got);
+    if (n < 0) {
+      const std::string why = errorText(zip_file_get_error(file));
+      zip_fclose(file);
+      throw damaged(why);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  zip_fclose(file);
+  if (got != head.bytes.size())
+    throw damaged("it ends after " + std::to_string(got) + " bytes, the archive says " +
+                  std::to_string(st.size));
+  return head;
+}
+
 bool Bundle::Contains(const std::string& path) const {
   std::lock_guard lock(mutex_);
   return !isFolderEntry(path.c_str()) && zip_name_locate(archive_, path.c_str(), 0) >= 0;

@@ -70,6 +70,14 @@ class Bundle : public engine::Object {
   std::optional<std::string> LoadText(const std::string& path) const;
   std::optional<engine::Bytes> LoadBytes(const std::string& path) const;
   bool Contains(const std::string& path) const;
+  // The first `maxBytes` bytes of the entry (all of it when it is shorter) and its whole size, for
+  // readers that need only a file's header; none when there is no such entry. The rest of the
+  // entry is not inflated (so its checksum is not checked).
+  struct EntryHead {
+    engine::Bytes bytes;
+    uint64_t size = 0;
+  };
+  std::optional<EntryHead> LoadHead(const std::string& path, size_t maxBytes) const;
   // Names of the file entries, in archive order (folder entries are left out).
   std::vector<std::string> entries() const;
   // Reads every entry through, checking sizes and checksums, without holding any entry whole;

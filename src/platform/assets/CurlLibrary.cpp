@@ -20,16 +20,17 @@ namespace {
 
 constexpr const char* kLibrary = "libcurl.so.4";
 
-#define SPINORA_CURL_FUNCTIONS(X)                                                              \
-  X(curl_global_init)                                                                          \
-  X(curl_global_cleanup) X(curl_version) X(curl_free) X(curl_easy_init) X(curl_easy_cleanup)   \
-      X(curl_easy_reset) X(curl_easy_duphandle) X(curl_easy_setopt) X(curl_easy_getinfo)       \
-          X(curl_easy_perform) X(curl_easy_strerror) X(curl_easy_escape) X(curl_easy_unescape) \
-              X(curl_slist_append) X(curl_slist_free_all) X(curl_url) X(curl_url_cleanup)      \
-                  X(curl_url_dup) X(curl_url_get) X(curl_url_set) X(curl_url_strerror)         \
-                      X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle)        \
-                          X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_poll) \
-                              X(curl_multi_wakeup) X(curl_multi_info_read) X(curl_multi_strerror)
+#define SPINORA_CURL_FUNCTIONS(X)                                                                \
+  X(curl_global_init)                                                                            \
+  X(curl_global_cleanup)                                                                         \
+  X(curl_version) X(curl_free) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_reset)         \
+      X(curl_easy_duphandle) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_perform)       \
+          X(curl_easy_strerror) X(curl_easy_escape) X(curl_easy_unescape) X(curl_slist_append)   \
+              X(curl_slist_free_all) X(curl_url) X(curl_url_cleanup) X(curl_url_dup)             \
+                  X(curl_url_get) X(curl_url_set) X(curl_url_strerror) X(curl_multi_init)        \
+                      X(curl_multi_cleanup) X(curl_multi_add_handle) X(curl_multi_remove_handle) \
+                          X(curl_multi_perform) X(curl_multi_poll) X(curl_multi_wakeup)          \
+                              X(curl_multi_info_read) X(curl_multi_strerror)
 
 // The library's own functions, resolved once; all null when it could not be opened.
 struct Functions {
@@ -103,6 +104,14 @@ CURL* curl_easy_duphandle(CURL* curl) {
   return fn ? fn(curl) : nullptr;
 }
 
+// curl.h fixes these two signatures, an enumeration before the "...". The enumerations are as wide
+// as an int, so nothing is promoted and va_start is sound; clang warns for any enumeration.
+static_assert(sizeof(CURLoption) == sizeof(int) && sizeof(CURLINFO) == sizeof(int));
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The option's number says the type of its one value (curl.h, CURLOPTTYPE_*).
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
   auto fn = library().curl_easy_setopt;
@@ -135,6 +144,10 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
   va_end(ap);
   return rc;
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 CURLcode curl_easy_perform(CURL* curl) {
   auto fn = library().curl_easy_perform;

@@ -76,6 +76,9 @@ class Engine {
   bool awaitsOperations() const { return awaitOperations_; }
   std::chrono::milliseconds awaitLimit() const { return awaitLimit_; }
 
+  // Frame tasks and timed calls that have not ended: work that only further frames can run.
+  size_t waitingWork() const { return tasks_.size() + timedCalls_.size(); }
+
   // Whether the game runs (true) or a scene is being authored; tests switch it off.
   bool isPlaying() const { return playing_; }
   void setPlaying(bool playing) { playing_ = playing; }

@@ -1,5 +1,7 @@
 #include "platform/lua/LuaTable.h"
 
+#include <stdexcept>
+
 #include "platform/engine/Log.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/Objects.h"
@@ -108,6 +110,39 @@ size_t LuaTable::length() const {
   detail::StackGuard guard(L);
   push(L);
   return lua_rawlen(L, -1);
+}
+
+std::map<std::string, std::string> LuaTable::textEntries(std::string_view what) const {
+  lua_State* L = state();
+  detail::StackGuard guard(L);
+  push(L);
+  const int table = lua_gettop(L);
+  std::map<std::string, std::string> out;
+  lua_pushnil(L);
+  while (lua_next(L, table)) {
+    // Key at -2, value at -1; the key stays untouched for lua_next.
+    if (lua_type(L, -2) != LUA_TSTRING)
+      throw std::invalid_argument(std::string(what) + ": a key is a " + luaL_typename(L, -2) +
+                                  ", not a string");
+    std::string key = lua_tostring(L, -2);
+    switch (lua_type(L, -1)) {
+      case LUA_TSTRING:
+      case LUA_TNUMBER:
+        lua_pushvalue(L, -1);  // tostring a copy
+        out[std::move(key)] = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        break;
+      case LUA_TBOOLEAN:
+        out[std::move(key)] = lua_toboolean(L, -1) ? "true" : "false";
+        break;
+      default:
+        throw std::invalid_argument(std::string(what) + ": \"" + key +
+                                    "\": expected a string, a number or a boolean, got " +
+                                    luaL_typename(L, -1));
+    }
+    lua_pop(L, 1);
+  }
+  return out;
 }
 
 std::shared_ptr<detail::RefSlot> LuaTable::functionSlot(lua_State* L, std::string_view name) const {

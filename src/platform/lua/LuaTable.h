@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ class LuaTable {
   bool has(std::string_view key) const;
   // The raw length of the sequence part.
   size_t length() const;
+  // The entries as texts: every key a string, every value a string, a number (as Lua's tostring
+  // writes it) or a boolean ("true", "false"). Throws std::invalid_argument, `what` first, naming
+  // the first entry that is neither; a script's record of named values such as {level = 5}.
+  std::map<std::string, std::string> textEntries(std::string_view what) const;
 
   // A typed handle on the function under name, looked up by ordinary indexing (a metatable's
   // __index is honoured) inside a protected call. None when the name is absent, and also when it

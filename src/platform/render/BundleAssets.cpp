@@ -6,6 +6,7 @@
 #include "platform/render/BundleAssetError.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/render/SpriteSheet.h"
+#include "platform/render/audio/WavHeader.h"
 
 namespace platform::render {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr char kExtensionKey = 0;  // the address keys this layer's state in each bundle
 constexpr std::string_view kMaterialSuffix = ".mat.json";
+constexpr std::string_view kWavSuffix = ".wav";
 
 bool isImagePath(std::string_view p) {
   for (std::string_view ext : {".png", ".jpg", ".jpeg"})
@@ -125,12 +127,29 @@ Ref<Material> BundleAssets::material(const std::string& path) {
   return m;
 }
 
+Ref<AudioClip> BundleAssets::audioClip(const std::string& path) {
+  if (auto it = audioClips_.find(path); it != audioClips_.end()) return it->second;
+  std::optional<assets::Bundle::EntryHead> head = bundle_.LoadHead(path, kWavHeadBytes);
+  if (!head) return nullptr;
+  WavInfo info;
+  try {
+    info = readWavHeader(head->bytes, head->size);
+  } catch (const std::runtime_error& e) {
+    throw BundleAssetError(bundle_, path, e.what());
+  }
+  Ref<AudioClip> clip = make<AudioClip>(assetNameOf(path, kWavSuffix), info);
+  audioClips_.emplace(path, clip);
+  return clip;
+}
+
 Ref<Object> resolveBundleAsset(assets::Bundle& bundle, std::string_view path,
                                const ClassDesc& expected) {
   BundleAssets& assets = BundleAssets::of(bundle);
   Ref<Object> found;
   if (path.ends_with(kMaterialSuffix)) {
     found = assets.material(std::string(path));
+  } else if (path.size() > kWavSuffix.size() && path.ends_with(kWavSuffix)) {
+    found = assets.audioClip(std::string(path));
   } else if (path.find('#') != std::string_view::npos) {
     if (isImagePath(path.substr(0, path.find('#')))) found = assets.sprite(path);
   } else if (isImagePath(path)) {

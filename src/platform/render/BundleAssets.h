@@ -7,9 +7,12 @@
 //   "x.png#name"               the sprite "name" of the sheet "x.sprites.json" beside the
 //                              texture (see SpriteSheet.h)
 //   "x.mat.json"               a material (see MaterialFile.h)
+//   "x.wav"                    an audio clip, named "x", from the WAV header alone (see
+//                              WavHeader.h)
 //
 // An entry that is missing gives none. An entry that is there but damaged (an image that does not
-// decode, a sheet or material file that is not valid, a sprite name the sheet does not have)
+// decode, a sheet or material file that is not valid, a sprite name the sheet does not have, a WAV
+// header that is damaged)
 // throws BundleAssetError naming the bundle and the entry; a damaged archive entry throws the
 // bundle's BundleError. Failures are not kept: a later request tries again.
 #include <map>
@@ -22,6 +25,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/render/audio/AudioClip.h"
 
 namespace platform::assets {
 class Bundle;
@@ -47,6 +51,7 @@ class BundleAssets {
   // "x.png" or "x.png#name".
   engine::Ref<Sprite> sprite(std::string_view path);
   engine::Ref<Material> material(const std::string& path);
+  engine::Ref<AudioClip> audioClip(const std::string& path);
 
  private:
   // The parsed sheet; null when the texture has no sheet entry.
@@ -57,12 +62,14 @@ class BundleAssets {
   std::map<std::string, engine::Ref<Sprite>, std::less<>> wholeSprites_;
   std::map<std::string, std::vector<engine::Ref<Sprite>>, std::less<>> sheets_;
   std::map<std::string, engine::Ref<Material>, std::less<>> materials_;
+  std::map<std::string, engine::Ref<AudioClip>, std::less<>> audioClips_;
 };
 
 // The resolver of {"asset": "path"} references of scene files for the drawing assets of a bundle:
-// the texture, sprite or material at `path` (by the forms above) when `expected` accepts it. Paths
-// of other forms give none, so that a caller can try other resolvers; so does a missing entry. An
-// asset of a class that `expected` does not accept throws std::runtime_error naming both.
+// the texture, sprite, material or audio clip at `path` (by the forms above) when `expected`
+// accepts it. Paths of other forms give none, so that a caller can try other resolvers; so does a
+// missing entry. An asset of a class that `expected` does not accept throws std::runtime_error
+// naming both.
 engine::Ref<engine::Object> resolveBundleAsset(assets::Bundle& bundle, std::string_view path,
                                                const engine::ClassDesc& expected);
 

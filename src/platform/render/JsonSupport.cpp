@@ -29,6 +29,13 @@ std::string describe(const rapidjson::Value& v) {
   return s;
 }
 
+std::string text(const rapidjson::Value& v, std::string_view where) {
+  if (!v.IsString())
+    throw std::runtime_error(std::string(where) + ": expected " +
+                             engine::withArticle(engine::Kind::String) + ", got " + describe(v));
+  return std::string(v.GetString(), v.GetStringLength());
+}
+
 float number(const rapidjson::Value& v, std::string_view where) {
   if (!v.IsNumber())
     throw std::runtime_error(std::string(where) + ": expected " +

@@ -15,6 +15,8 @@ rapidjson::Document parse(std::string_view text);
 std::string describe(const rapidjson::Value& v);
 // Throws naming `where` unless v is a number.
 float number(const rapidjson::Value& v, std::string_view where);
+// Throws naming `where` unless v is a string.
+std::string text(const rapidjson::Value& v, std::string_view where);
 // Reads n numbers from an array of length in [minCount, n] into out (the rest keep their values).
 void numbers(const rapidjson::Value& v, size_t minCount, size_t n, float* out,
              std::string_view where);

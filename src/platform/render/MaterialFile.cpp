@@ -87,10 +87,7 @@ Ref<Material> parseMaterialFile(std::string_view text, std::string defaultName,
 
   Ref<Material> m = make<Material>(shader);
   if (doc.HasMember("name")) {
-    if (!doc["name"].IsString())
-      throw std::runtime_error("name: expected " + engine::withArticle(engine::Kind::String) +
-                               ", got " + json::describe(doc["name"]));
-    m->setName(doc["name"].GetString());
+    m->setName(json::text(doc["name"], "name"));
   } else {
     m->setName(std::move(defaultName));
   }
@@ -100,12 +97,7 @@ Ref<Material> parseMaterialFile(std::string_view text, std::string defaultName,
     if (!k.IsArray())
       throw std::runtime_error("keywords: expected an array of " +
                                std::string(engine::kindName(engine::Kind::String)) + "s");
-    for (const auto& each : k.GetArray()) {
-      if (!each.IsString())
-        throw std::runtime_error("keywords: expected " + engine::withArticle(engine::Kind::String) +
-                                 ", got " + json::describe(each));
-      m->enableKeyword(each.GetString());
-    }
+    for (const auto& each : k.GetArray()) m->enableKeyword(json::text(each, "keywords"));
   }
   eachEntry(doc, "floats", [&](const std::string& name, const auto& v, const std::string& where) {
     m->setFloat(name, json::number(v, where));

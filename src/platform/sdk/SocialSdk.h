@@ -33,7 +33,7 @@ struct AppRequestArgs {
   std::string title;
 };
 
-// An app event parameter value: a text or a number.
+// App event parameters by name, their values as texts.
 using AppEventParameters = std::map<std::string, std::string>;
 
 class SocialSdk {

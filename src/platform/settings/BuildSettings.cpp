@@ -281,19 +281,41 @@ BuildSettings BuildSettings::parse(std::string_view json, std::string_view sourc
   return out;
 }
 
+namespace {
+// "no "a" and "b" in the build settings: <what> off", naming only the settings that are empty.
+std::optional<std::string> offLine(std::initializer_list<std::pair<const char*, bool>> settings,
+                                   const char* what) {
+  std::vector<const char*> missing;
+  for (const auto& [name, empty] : settings)
+    if (empty) missing.push_back(name);
+  if (missing.empty()) return std::nullopt;
+  std::string line = "no ";
+  for (size_t i = 0; i < missing.size(); ++i) {
+    if (i > 0) line += i + 1 == missing.size() ? " and " : ", ";
+    line += quoted(missing[i]);
+  }
+  return line + " in the build settings: " + what;
+}
+}  // namespace
+
+bool BuildSettings::adsOn() const {
+  return !rewardedAdUnit.empty() && !interstitialAdUnit.empty() && !mediationPlacements.empty() &&
+         !secondAdNetworkKey.empty();
+}
+
 std::vector<std::string> BuildSettings::servicesOff() const {
   std::vector<std::string> off;
-  if (analyticsDevKey.empty() || analyticsCallbackObject.empty())
-    off.push_back(
-        "no \"analyticsDevKey\" and \"analyticsCallbackObject\" in the build settings: analytics "
-        "is off");
-  if (rewardedAdUnit.empty() || interstitialAdUnit.empty() || mediationPlacements.empty() ||
-      secondAdNetworkKey.empty())
-    off.push_back(
-        "no \"rewardedAdUnit\", \"interstitialAdUnit\", \"mediationPlacements\" and "
-        "\"secondAdNetworkKey\" in the build settings: ads are off");
-  if (socialEndpoint.empty())
-    off.push_back("no \"socialEndpoint\" in the build settings: the social network is off");
+  for (auto line :
+       {offLine({{"analyticsDevKey", analyticsDevKey.empty()},
+                 {"analyticsCallbackObject", analyticsCallbackObject.empty()}},
+                "analytics is off"),
+        offLine({{"rewardedAdUnit", rewardedAdUnit.empty()},
+                 {"interstitialAdUnit", interstitialAdUnit.empty()},
+                 {"mediationPlacements", mediationPlacements.empty()},
+                 {"secondAdNetworkKey", secondAdNetworkKey.empty()}},
+                "ads are off"),
+        offLine({{"socialEndpoint", socialEndpoint.empty()}}, "the social network is off")})
+    if (line) off.push_back(std::move(*line));
   return off;
 }
 

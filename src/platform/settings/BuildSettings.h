@@ -82,8 +82,11 @@ class BuildSettings {
 
   // The app's main activity class: the package identifier + ".MainActivity".
   std::string mainActivityClass() const { return packageIdentifier + ".MainActivity"; }
-  // One warning line per stand-in that the settings leave off (analytics, ads, social network).
+  // One warning line per stand-in that the settings leave off (analytics, ads, social network),
+  // naming the settings it misses.
   std::vector<std::string> servicesOff() const;
+  // Ads run only with both ad units, the mediation placements and the second network's key.
+  bool adsOn() const;
   // One line for the log, with the secrets masked.
   std::string describe() const;
 

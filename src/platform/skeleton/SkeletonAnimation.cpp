@@ -18,18 +18,49 @@ using render::MeshRenderer;
 
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (valid() && !overwrite) return;
+  const bool makes = alive(skeletonDataAsset) && skeletonDataAsset->data();
+  if (!valid() && !makes) return;  // no skeleton before or after: nothing changes
+  if (announcing_)
+    throw std::logic_error(describe() + ": Initialize from one of its own rebuild listeners");
   skeleton_ = nullptr;
   state_ = nullptr;
   madeFrom_ = nullptr;
   slotMaterials_.clear();
-  if (!alive(skeletonDataAsset) || !skeletonDataAsset->data()) return;
-  madeFrom_ = skeletonDataAsset;
-  skeleton_ = make<Skeleton>(skeletonDataAsset->data());
-  state_ = make<AnimationState>(skeletonDataAsset->data());
-  slotMaterials_.resize(skeleton_->slots().size());
-  if (!startingAnimation.empty()) state_->setAnimation(0, startingAnimation, loop);
-  state_->apply(*skeleton_);
-  skeleton_->updateWorldTransform();
+  if (makes) {
+    madeFrom_ = skeletonDataAsset;
+    skeleton_ = make<Skeleton>(skeletonDataAsset->data());
+    state_ = make<AnimationState>(skeletonDataAsset->data());
+    slotMaterials_.resize(skeleton_->slots().size());
+    if (!startingAnimation.empty()) state_->setAnimation(0, startingAnimation, loop);
+    state_->apply(*skeleton_);
+    skeleton_->updateWorldTransform();
+  }
+  announceRebuild();
+}
+
+int SkeletonAnimation::addRebuildListener(RebuildCallback callback) {
+  if (!callback) throw std::invalid_argument(describe() + ": a rebuild listener needs a function");
+  const int id = nextRebuildListenerId_++;
+  rebuildListeners_.push_back({id, std::move(callback)});
+  return id;
+}
+
+void SkeletonAnimation::removeRebuildListener(int id) {
+  std::erase_if(rebuildListeners_, [id](const RebuildListener& l) { return l.id == id; });
+}
+
+void SkeletonAnimation::announceRebuild() {
+  if (rebuildListeners_.empty()) return;
+  // Listeners may add or remove listeners: those added now hear the next announcement.
+  const std::vector<RebuildListener> told = rebuildListeners_;
+  const Ref<SkeletonAnimation> self(this);
+  announcing_ = true;
+  for (const RebuildListener& l : told) {
+    const bool still = std::ranges::any_of(rebuildListeners_,
+                                           [&](const RebuildListener& x) { return x.id == l.id; });
+    if (still) Engine::guarded(this, "rebuild listener", [&] { l.callback(self); });
+  }
+  announcing_ = false;
 }
 
 Skeleton& SkeletonAnimation::skeleton() {
@@ -168,6 +199,10 @@ void SkeletonAnimation::onEnable() {
 
 void SkeletonAnimation::onDisable() {
   if (SkeletonSystem* s = SkeletonSystem::find()) s->remove(*this);
+}
+
+void SkeletonAnimation::onDestroy() {
+  rebuildListeners_.clear();
 }
 
 }  // namespace platform::skeleton

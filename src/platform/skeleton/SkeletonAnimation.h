@@ -17,10 +17,20 @@
 // other code asks for them) and again after `skeletonDataAsset` changes and Initialize(true). The
 // starting animation, when named, is set on track 0 with `loop`. Without skeleton data there is no
 // skeleton: asking for it throws std::logic_error naming the object.
+//
+// Re-initialisation: a new skeleton and a new state replace the old ones. The per-slot material
+// table is keyed by the slots of the skeleton, so it starts empty; the material override table is
+// keyed by atlas materials and stays. Listeners of the old state stay with the old state. Whoever
+// put entries or listeners there owns them and puts them back: every initialisation that makes or
+// drops a skeleton is announced to the rebuild listeners, after the new skeleton and state are in
+// place and before they are next posed and drawn. A listener's error is logged and the others are
+// still told; a listener may not initialise the same component again. The listeners are dropped
+// when the component is destroyed.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Callback.h"
 #include "platform/engine/Component.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -56,6 +66,11 @@ class SkeletonAnimation : public engine::Component {
   Ref<Skeleton> skeletonRef();
   Ref<AnimationState> stateRef();
 
+  // The rebuild listeners (see above), told with this component; each gets an id for removal.
+  using RebuildCallback = engine::Callback<Ref<SkeletonAnimation>>;
+  int addRebuildListener(RebuildCallback callback);
+  void removeRebuildListener(int id);
+
   // The material override table: an atlas material and the material drawn instead.
   void setMaterialOverride(Ref<Material> atlasMaterial, Ref<Material> replacement);
   void removeMaterialOverride(const Ref<Material>& atlasMaterial);
@@ -83,6 +98,7 @@ class SkeletonAnimation : public engine::Component {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 
   // A separator on the same object announces itself (and its removal).
   void setSeparator(SkeletonRenderSeparator* separator) { separator_ = separator; }
@@ -91,6 +107,7 @@ class SkeletonAnimation : public engine::Component {
   void ensureRenderer();
   SkeletonRenderSeparator* separator() const;
   int32_t slotIndexOf(const Ref<Slot>& slot, const char* operation) const;
+  void announceRebuild();
 
   Ref<Skeleton> skeleton_;
   Ref<AnimationState> state_;
@@ -103,6 +120,13 @@ class SkeletonAnimation : public engine::Component {
   Ref<render::MeshRenderer> renderer_;
   SkeletonRenderSeparator* separator_ = nullptr;  // cleared by the separator when it goes
   SkeletonMeshBuilder builder_;
+  struct RebuildListener {
+    int id;
+    RebuildCallback callback;
+  };
+  std::vector<RebuildListener> rebuildListeners_;
+  int nextRebuildListenerId_ = 1;
+  bool announcing_ = false;
 };
 
 }  // namespace platform::skeleton

@@ -1,6 +1,8 @@
 // The descriptions of the skeletal-animation runtime's classes for scripts, scene files and
 // cloning. Scene files set a SkeletonAnimation's stored fields; the skeleton, the state and the
-// material tables are made at run time and reached through properties and operations.
+// material tables are made at run time and reached through properties and operations. Scripts
+// that keep listeners on the state or entries in the per-slot table put them back from a rebuild
+// listener (AddRebuild), which is told after each re-initialisation.
 #include "platform/engine/ClassBuilder.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -81,6 +83,12 @@ void removeMaterialOverrideOf(SkeletonAnimation& a, Ref<Material> m) {
 Ref<Material> materialOverrideOf(SkeletonAnimation& a, Ref<Material> m) {
   return a.materialOverride(m);
 }
+int32_t addRebuildOf(SkeletonAnimation& a, SkeletonAnimation::RebuildCallback cb) {
+  return a.addRebuildListener(std::move(cb));
+}
+void removeRebuildOf(SkeletonAnimation& a, int32_t id) {
+  a.removeRebuildListener(id);
+}
 Ref<Mesh> partMeshOf(SkeletonPartsRenderer& p) {
   return p.mesh();
 }
@@ -152,6 +160,8 @@ const ClassDesc& SkeletonAnimation::staticClass() {
           .method<&removeSlotMaterialOf>("RemoveSlotMaterial")
           .method<&slotMaterialOf>("GetSlotMaterial")
           .method<&hasSlotMaterialOf>("HasSlotMaterial")
+          .method<&addRebuildOf>("AddRebuild")
+          .method<&removeRebuildOf>("RemoveRebuild")
           .build();
   return d;
 }

@@ -171,6 +171,9 @@ TEST_F(CurveItemValues, SetMaskAreaNeedsABuiltItemAndASpriteWithATexture) {
   i->Build();
   EXPECT_THROW(i->SetMaskArea({0, 0, 0}, {1, 1, 0}, nullptr), std::invalid_argument);
   EXPECT_THROW(i->SetMaskArea({0, 0, 0}, {1, 1, 0}, make<Sprite>("bare")), std::invalid_argument);
+  // An area without width or height would map the mask to infinity.
+  for (const Vector3 corner : {Vector3{0, 1, 0}, Vector3{1, 0, 0}})
+    EXPECT_THROW(i->SetMaskArea({0, 0, 0}, corner, mask), std::invalid_argument);
   EXPECT_EQ(drawn(*i, "_AlphaMask"), nullptr);
 }
 

@@ -147,6 +147,45 @@ TEST_F(CurveSpineTest, WithASeparatorEverySlotDrawsWithTheCurveMaterialInItsPart
             (std::vector<Ref<Material>>{spine->m_material}));
 }
 
+TEST_F(CurveSpineTest, AReinitialisedSkeletonStillDrawsEverySlotAndPageWithTheCurveMaterial) {
+  LogCapture log;
+  auto spine = curvedHero(*board);
+  auto* obj = spine->sceneObject();
+  auto sep = obj->addComponent<SkeletonRenderSeparator>();
+  auto partObject = object("Part", obj);
+  sep->partsRenderers = {partObject->addComponent<SkeletonPartsRenderer>()};
+  env.globals().set("greenHero", skeleton_test::greenHeroAsset());
+  engine.tick(0.1f);
+  auto& anim = animOf(*spine);
+  const Ref<Material> curve = spine->m_material;
+  const auto& part = *partObject->getComponent<MeshRenderer>();
+
+  struct Case {
+    const char* what;
+    const char* lua;
+  };
+  const Case cases[] = {
+      {"Initialize(true)", "anim:Initialize(true)"},
+      {"a new skeleton data asset, other atlas materials", "anim.skeletonDataAsset = greenHero"},
+  };
+  run("anim = "
+      "Host.Engine.SceneObject.Find('Board/Hero'):GetComponent(Host.Engine.SkeletonAnimation)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run(c.lua);
+    engine.tick(0.1f);
+    for (const auto& slot : anim.skeleton().slots())
+      EXPECT_EQ(anim.slotMaterial(slot), curve) << slot->name();
+    const auto& pages = anim.skeletonDataAsset->atlasAssets[0]->materials;
+    EXPECT_EQ(anim.materialOverride(pages[0]), curve);
+    EXPECT_EQ(anim.materialOverride(pages[1]), curve);
+    EXPECT_EQ(curve->mainTexture(), pages[1]->mainTexture()) << "the last page of the asset";
+    EXPECT_EQ(part.sharedMaterials(), (std::vector<Ref<Material>>{curve}));
+  }
+  EXPECT_EQ(spine->m_material, curve) << "no build: the same material";
+  EXPECT_EQ(log.texts(LogLevel::Info).size(), 1u) << "the first build's line only";
+}
+
 TEST_F(CurveSpineTest, CurvedPartsGetAMaterialCopyAndBlockValuesButNoMaskRoot) {
   auto maskObject = object("Mask", board.get());
   maskObject->addComponent<CurveAlphaMask>();

@@ -68,6 +68,24 @@ TEST_F(SoftMaskDrawing, TheMaskFollowsItsGraphicFromFrameToFrame) {
   EXPECT_TRUE(colorNear(at({2, 0, 0}), kGreen, kTol));
 }
 
+TEST_F(SoftMaskDrawing, AMaskWithoutWidthOrHeightHidesThePanelAndItsInverseShowsAll) {
+  struct Case {
+    Vector2 size;
+    bool inverse;
+  };
+  for (const Case& c :
+       {Case{{0, 8}, false}, Case{{4, 0}, false}, Case{{0, 8}, true}, Case{{4, 0}, true}}) {
+    SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " inverse " << c.inverse);
+    auto soft = panel(c.inverse);
+    static_cast<RectTransform*>(soft->m_maskGraphic->transform())->setSizeDelta(c.size);
+    frame();
+    const Color want = c.inverse ? kGreen : kBackground;
+    for (const Vector3 probe : {Vector3{-2, 0, 0}, Vector3{2, 0, 0}, Vector3{-3.5f, 3.5f, 0}})
+      EXPECT_TRUE(colorNear(at(probe), want, kTol)) << probe.x << ", " << probe.y;
+    engine.destroyImmediate(soft->sceneObject()->transform().parent()->sceneObject());
+  }
+}
+
 // The mask is red and the sprite green: a sprite drawn with its mask's texture shows red.
 TEST_F(SoftMaskDrawing, ASpriteShowsOnlyInsideItsMaskSpriteInItsOwnColours) {
   auto own = spriteAt({0, 0, 0}, kGreen, 0, 8);          // 8 x 8 units

@@ -143,6 +143,42 @@ TEST_F(UiMask, WithoutGraphicNothingIsMadeAndWithoutMaskTheErrorNamesTheComponen
       log.contains("UISoftMasked.GetCanvasRect on 'Unmasked': no m_maskGraphic", LogLevel::Error));
 }
 
+TEST_F(UiMask, AStandingFaultIsLoggedOnceUntilItChanges) {
+  LogCapture log;
+  auto s = soften();
+  s->m_maskGraphic = nullptr;
+  const auto ticks = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.tick();
+  };
+  const auto errors = [&] { return log.texts(LogLevel::Error); };
+  ticks(5);
+  ASSERT_EQ(errors().size(), 1u) << "the start and four frames, one line";
+  EXPECT_NE(errors()[0].find("UISoftMasked.GetCanvasRect on 'Panel': no m_maskGraphic"),
+            std::string::npos)
+      << errors()[0];
+
+  s->m_maskGraphic = maskImage;
+  ticks(3);
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(s->maskScale, Vector2(0.005f, 0.01f)) << "mended, the mask is followed";
+
+  // Another fault is another line; the same one again after a mended frame is one more.
+  panel->transform().setParent(nullptr, true);
+  ticks(3);
+  ASSERT_EQ(errors().size(), 2u);
+  EXPECT_NE(errors()[1].find("the graphic is not on a canvas"), std::string::npos) << errors()[1];
+  s->m_maskGraphic = nullptr;
+  ticks(3);
+  ASSERT_EQ(errors().size(), 3u);
+  EXPECT_NE(errors()[2].find("no m_maskGraphic"), std::string::npos) << errors()[2];
+  panel->transform().setParent(&canvasObject->transform(), false);
+  s->m_maskGraphic = maskImage;
+  ticks(1);
+  s->m_maskGraphic = nullptr;
+  ticks(3);
+  EXPECT_EQ(errors().size(), 4u);
+}
+
 class SpriteMask : public ::testing::Test {
  protected:
   SpriteMask() {

@@ -4,6 +4,7 @@
 
 #include "effects/reward/CoinFly.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaEnv.h"
@@ -26,8 +27,8 @@ class Coins : public ::testing::Test {
   }
   ~Coins() override { CoinFly::instance = nullptr; }
 
-  Ref<CoinFly> makeCoinFly(bool withPictures = true) {
-    auto o = SceneObject::create("CoinRoot", true);
+  Ref<CoinFly> makeCoinFly(bool withPictures = true,
+                           Ref<SceneObject> o = SceneObject::create("CoinRoot", true)) {
     auto c = Ref<CoinFly>(new CoinFly());
     c->m_coinCount = 10;
     c->m_frameTime = 0.1f;
@@ -86,6 +87,61 @@ TEST_F(Coins, CoinsAreMadeOnceAndHideInTheirSetUp) {
   EXPECT_GE(coin.m_index, 0);
   EXPECT_LT(coin.m_index, 4);
   EXPECT_EQ(fly->sceneObject()->transform().childCount(), 10);
+}
+
+TEST_F(Coins, CoinsFoundUnderTheObjectAreItsOwnAndOnlyTheMissingOnesAreMade) {
+  // What a scene file (a dump read back) or a copy of a CoinFly brings: coins already there.
+  struct Case {
+    const char* what;
+    int found;
+    bool active;
+    size_t children;  // under the CoinFly's object, a label first
+  };
+  const Case cases[] = {
+      {"four found, six made", 4, false, 11},
+      {"ten found, none made", 10, false, 11},
+      {"found active, as a dump taken in flight has them", 10, true, 11},
+      {"twelve found: the first ten are the coins, none made", 12, false, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = SceneObject::create("CoinRoot", true);
+    SceneObject::create("Label", true)->transform().setParent(&root->transform(), false);
+    std::vector<CoinFlip*> found;
+    for (int i = 0; i < c.found; ++i) {
+      auto coin = SceneObject::create("Coin", true);
+      coin->transform().setParent(&root->transform(), false);
+      coin->setActive(c.active);
+      coin->addComponent<platform::render::Image>();
+      found.push_back(coin->addComponent<CoinFlip>().get());
+    }
+    fly = makeCoinFly(true, root);
+    ASSERT_EQ(fly->m_coinFlipList.size(), 10u);
+    for (size_t i = 0; i < found.size() && i < 10; ++i)
+      EXPECT_EQ(fly->m_coinFlipList[i].get(), found[i]) << "in child order, coin " << i;
+    EXPECT_EQ(static_cast<size_t>(root->transform().childCount()), c.children);
+    engine.tick(kStep);
+    EXPECT_TRUE(flyingCoins().empty()) << "every coin, found or made, is free after its set-up";
+    flyFromScript("Host.CoinFlyCount.many");
+    EXPECT_EQ(flyingCoins().size(), 10u);
+    engine.destroyImmediate(root.get());
+  }
+}
+
+TEST_F(Coins, ACopyOfACoinFlyHasItsOwnCoinsOnce) {
+  fly = makeCoinFly();
+  engine.tick(kStep);
+  const Ref<SceneObject> copy = instantiate(*fly->sceneObject());
+  engine.tick(kStep);
+  const auto* other = copy->getComponent<CoinFly>();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(CoinFly::instance.get(), other);
+  ASSERT_EQ(other->m_coinFlipList.size(), 10u);
+  EXPECT_EQ(copy->transform().childCount(), 10);
+  for (const auto& coin : other->m_coinFlipList) {
+    EXPECT_EQ(coin->transform()->parent(), &copy->transform());
+    EXPECT_FALSE(coin->sceneObject()->activeInHierarchy());
+  }
 }
 
 TEST_F(Coins, SixOfTenLaunchInOrderWithDelaysOfTwelveHundredthsAndLandAfterTheirFlight) {

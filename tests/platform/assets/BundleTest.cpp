@@ -61,6 +61,15 @@ TEST_F(BundleTest, ReadsEntriesInPlace) {
   ASSERT_EQ(raw->size(), 256u);
   EXPECT_EQ((*raw)[255], 255);
   EXPECT_EQ(b->LoadText("Assets/Empty.txt"), "");
+  // The head of an entry: its first bytes (all of a shorter one) and its whole size.
+  const auto head = b->LoadHead("Assets/Art/raw.bin", 16);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->bytes, Bytes(raw->begin(), raw->begin() + 16));
+  EXPECT_EQ(head->size, 256u);
+  const auto whole = b->LoadHead(kBootPath, 1000);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(std::string(whole->bytes.begin(), whole->bytes.end()), kBootText);
+  EXPECT_EQ(whole->size, kBootText.size());
   EXPECT_TRUE(b->Contains(kBootPath));
   EXPECT_EQ(b->entries(),
             (std::vector<std::string>{kBootPath, "Assets/Art/raw.bin", "Assets/Empty.txt"}));
@@ -76,6 +85,7 @@ TEST_F(BundleTest, AbsentEntriesAreNone) {
     EXPECT_FALSE(b->Contains(path)) << path;
     EXPECT_EQ(b->LoadText(path), std::nullopt) << path;
     EXPECT_EQ(b->LoadBytes(path), std::nullopt) << path;
+    EXPECT_FALSE(b->LoadHead(path, 16)) << path;
   }
 }
 

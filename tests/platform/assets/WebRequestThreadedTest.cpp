@@ -22,11 +22,8 @@ namespace {
 
 class WebRequestThreadedTest : public GameLuaFixture {
  protected:
-  WebRequestThreadedTest() {
-    savedLimits_ = WebRequest::limits();
-    WebRequest::limits().maxBytes = 4096;
-    engine.setAwaitOperations(true, std::chrono::seconds(20));
-    auto& s = server_.server();
+  // The routes, registered before the server listens (adding them later races with its threads).
+  static void routes(httplib::Server& s) {
     s.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
       res.set_header("X-Greeting", "hi");
       res.set_content("hello " + req.get_header_value("X-Player"), "text/plain");
@@ -49,6 +46,12 @@ class WebRequestThreadedTest : public GameLuaFixture {
       const auto png = render_test::plainPng(3, 2);
       res.set_content(std::string(png.begin(), png.end()), "image/png");
     });
+  }
+
+  WebRequestThreadedTest() {
+    savedLimits_ = WebRequest::limits();
+    WebRequest::limits().maxBytes = 4096;
+    engine.setAwaitOperations(true, std::chrono::seconds(20));
     env.globals().set("base", server_.url(""));
     run(R"lua(
       W = Host.Engine.WebRequest
@@ -71,7 +74,7 @@ class WebRequestThreadedTest : public GameLuaFixture {
     return out;
   }
 
-  assets_test::TestHttpServer server_;
+  assets_test::TestHttpServer server_{routes};
   platform::assets::DownloadLimits savedLimits_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/lua/LuaEnv.h"
 #include "platform/lua/ScriptError.h"
+#include "support/ScriptTest.h"
 
 using namespace platform::engine;
 using namespace platform::particles;
@@ -23,19 +24,7 @@ constexpr const char* kShower = R"({"objects": [{
     {"class": "Engine.ParticleSystemRenderer", "fields": {"sortingOrder": 3}}]
 }]})";
 
-class ParticleScript : public ParticleFixture {
- protected:
-  void run(const std::string& code) { env.run(code, "test"); }
-  std::string errorOf(const std::string& code) {
-    try {
-      env.run(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
-  platform::lua::LuaEnv env;
-};
+using ParticleScript = ScriptTestOf<ParticleFixture>;
 
 TEST_F(ParticleScript, ASceneSystemPlaysAndScriptsReadAndWriteItsParticles) {
   loadSceneText(kShower, "shower.json", engine.activeScene(), {});

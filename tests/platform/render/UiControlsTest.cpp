@@ -160,14 +160,13 @@ TEST(TextLayout, LinesBreakAtWordsAndSitWhereTheAlignmentPutsThem) {
       {"ab cd", TextAnchor::UpperLeft, 0, {"ab cd"}, {{0, 30}}},  // no wrap width
   };
   for (const LayoutCase& c : cases) {
-    TextLayoutInput in;
+    TextModel in;
     in.text = c.text;
     in.fontSize = 10;
     in.lineSpacing = 1.2f;
     in.alignment = c.alignment;
-    in.rect = {0, 0, c.width ? c.width : 40, 30};
     in.wrap = c.width > 0;
-    const TextLayout out = layoutText(in);
+    const TextLayout out = layoutText(in, {0, 0, c.width ? c.width : 40, 30});
     std::vector<std::string> lines;
     std::vector<Vector2> origins;
     for (const TextLine& l : out.lines) {

@@ -299,10 +299,21 @@ TEST(BuildSettings, OnlyTheScriptKeyIsNeededAndMissingServicesAreNamedOnce) {
   EXPECT_NE(off[0].find("analytics is off"), std::string::npos) << off[0];
   EXPECT_NE(off[1].find("ads are off"), std::string::npos) << off[1];
   EXPECT_NE(off[2].find("social network is off"), std::string::npos) << off[2];
+  EXPECT_FALSE(s.adsOn());
+  // A line names only the settings that are missing.
+  const BuildSettings units = BuildSettings::parse(
+      R"({"scriptKey": "a1b2c3d4e5f6", "rewardedAdUnit": "ca-app-pub-1234567890123456/1234567890",)"
+      R"( "interstitialAdUnit": "ca-app-pub-1234567890123456/0987654321"})",
+      "units.json");
+  EXPECT_FALSE(units.adsOn());
+  EXPECT_EQ(units.servicesOff()[1],
+            "no \"mediationPlacements\" and \"secondAdNetworkKey\" in the build settings: ads "
+            "are off");
 
   const BuildSettings full =
       BuildSettings::load(std::string(SPINORA_SOURCE_DIR) + "/game/settings.json");
   EXPECT_EQ(full.servicesOff().size(), 1u) << "the sample has every setting but a social endpoint";
+  EXPECT_TRUE(full.adsOn());
   EXPECT_THROW(BuildSettings::parse(R"({"packageIdentifier": "com.a.b"})", "nokey.json"),
                SettingsError);
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "SkeletonFixture.h"
+#include "platform/engine/Log.h"
 #include "platform/lua/LuaEnv.h"
 
 using namespace platform::engine;
@@ -98,6 +99,32 @@ TEST_F(AnimationStateTest, TimeScaleZeroFreezesAndListenersMaySetAnimations) {
   frames(2);
   EXPECT_EQ(taken(), "complete grinnow, end grinnow, start animation2");
   run("assert(state:GetCurrent(0).animationName == 'animation2')");
+}
+
+TEST_F(AnimationStateTest, ScriptsPutTheirListenersBackFromARebuildListener) {
+  LogCapture errors;
+  run(R"(
+    rebuilt = 0
+    id = anim:AddRebuild(function(a)
+      rebuilt = rebuilt + 1
+      assert(a == anim)
+      a.AnimationState:AddComplete(function(e) log[#log + 1] = 'again ' .. e.animationName end)
+    end)
+    anim:AddRebuild(function(a) a:Initialize(true) end)
+    anim:Initialize(true)
+    assert(rebuilt == 1 and anim.AnimationState ~= state)
+    anim.AnimationState:SetAnimation(0, 'grinnow', false)
+  )");
+  EXPECT_TRUE(errors.contains("Initialize from one of its own rebuild listeners", LogLevel::Error));
+  frames(2);
+  EXPECT_EQ(taken(), "again grinnow") << "the old state's listeners stay with it";
+
+  run("anim:RemoveRebuild(id) anim:Initialize(true) assert(rebuilt == 1)");
+  run("anim:AddRebuild(function() rebuilt = rebuilt + 1 end)");
+  engine.destroyImmediate(anim.get());  // drops its listeners
+  anim->skeletonDataAsset = skeleton_test::heroAsset();
+  anim->Initialize(true);
+  run("assert(rebuilt == 1)");
 }
 
 TEST_F(AnimationStateTest, UnknownNamesAreScriptErrorsNamingThem) {

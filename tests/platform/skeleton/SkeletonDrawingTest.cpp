@@ -6,6 +6,7 @@
 #include "effects/curve/CurveGroup.h"
 #include "effects/curve/CurveSpine.h"
 #include "platform/render/gl/DrawingFixture.h"
+#include "reels/CustomSpineScript.h"
 
 using namespace platform::engine;
 
@@ -37,6 +38,29 @@ TEST_F(SkeletonDrawingTest, TheOverrideTableChangesWhatIsDrawnAndThePoseMoves) {
   frame();
   EXPECT_TRUE(colorNear(at({-0.5f, 2.5f, 0}), {0, 1, 0, 1}, 0.05f)) << "body, moved and green";
   EXPECT_TRUE(colorNear(at({-0.5f, 0.5f, 0}), kBackground, 0.05f)) << "where the body was";
+}
+
+TEST_F(SkeletonDrawingTest, ASlotsOwnMaterialAndTheCurveOutliveReinitialisation) {
+  auto board = SceneObject::create("Board");
+  auto group = board->addComponent<CurveGroup>();
+  group->m_curveRadius = 1000;
+  group->m_areaSize = {20, 20};
+  anim->transform()->setParent(&board->transform(), false);
+  auto green = material("Sprites/Default");
+  green->setMainTexture(plain({0, 1, 0, 1}));
+  auto custom = anim->sceneObject()->addComponent<Spinora::CustomSpineScript>();
+  custom->slotName = "body";
+  custom->material = green;
+  anim->sceneObject()->addComponent<CurveSpine>()->m_color = {1, 0, 1, 1};
+  frame();
+  ASSERT_TRUE(colorNear(at({-0.5f, 0.5f, 0}), {0, 1, 0, 1}, 0.1f)) << "the body's own material";
+
+  // Another asset, whose page 2 is green: the arm, still curved, shows the new page tinted magenta
+  // (black), half over the background; drawn with its atlas material it would be green.
+  anim->skeletonDataAsset = skeleton_test::greenHeroAsset();
+  frame();
+  EXPECT_TRUE(colorNear(at({-0.5f, 0.5f, 0}), {0, 1, 0, 1}, 0.1f)) << "the body, still its own";
+  EXPECT_TRUE(colorNear(at({1.2f, 2.6f, 0}), {0, 0, 0.5f, 1}, 0.1f)) << "the arm";
 }
 
 TEST_F(SkeletonDrawingTest, ACurvedSkeletonDrawsEveryPageWithTheCurveMaterialsTexture) {

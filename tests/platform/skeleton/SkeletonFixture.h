@@ -56,15 +56,16 @@ inline const char* kSkeletonJson = R"({
   ]
 })";
 
-// Page 1 is white, page 2 red; "body" is the left half of page 1, "arm" the top half of page 2.
+// Page 1 is white, page 2 red (or `page2`); "body" is the left half of page 1, "arm" the top half
+// of page 2.
 inline platform::engine::Ref<platform::assets::Bundle> bundle(
-    const std::string& skeleton = kSkeletonJson) {
+    const std::string& skeleton = kSkeletonJson, render_test::Rgba page2 = {255, 0, 0, 255}) {
   using namespace render_test;
   return bundleOf(
       {{"Art/hero.png", plainPng(64, 32)},
        {"Art/hero.sprites.json",
         text(R"({"sprites": [{"name": "body", "rect": [0, 0, 32, 32]}]})")},
-       {"Art/hero2.png", plainPng(16, 16, {255, 0, 0, 255})},
+       {"Art/hero2.png", plainPng(16, 16, page2)},
        {"Art/hero2.sprites.json", text(R"({"sprites": [{"name": "arm", "rect": [0, 8, 16, 8]}]})")},
        {"Spine/hero.skeleton.json", text(skeleton)}},
       "hero.bundle");
@@ -72,6 +73,12 @@ inline platform::engine::Ref<platform::assets::Bundle> bundle(
 
 inline platform::engine::Ref<platform::skeleton::SkeletonDataAsset> heroAsset() {
   static auto b = bundle();  // kept: the asset's materials and textures stay with the bundle
+  return platform::skeleton::SkeletonDataAsset::load(*b, "Spine/hero.skeleton.json");
+}
+
+// The hero skeleton from a bundle of its own, with page 2 green: other atlas materials.
+inline platform::engine::Ref<platform::skeleton::SkeletonDataAsset> greenHeroAsset() {
+  static auto b = bundle(kSkeletonJson, {0, 255, 0, 255});
   return platform::skeleton::SkeletonDataAsset::load(*b, "Spine/hero.skeleton.json");
 }
 

@@ -5,7 +5,6 @@
 
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/ObjectName.h"
 
 namespace platform::render {
 
@@ -88,17 +87,6 @@ Ref<AudioClip> clipOf(AudioSource& s) {
   return alive(s.clip) ? s.clip : nullptr;
 }
 }  // namespace
-
-const ClassDesc& AudioClip::staticClass() {
-  static const ClassDesc d = ClassBuilder<AudioClip>("Engine.AudioClip")
-                                 .describe("A sound asset.")
-                                 .constructor<std::string, float>()
-                                 .property<&nameOf<AudioClip>, &setNameOf<AudioClip>>("name")
-                                 .field<&AudioClip::length>("length", kStored | kReadOnly)
-                                 .build();
-  return d;
-}
-SPINORA_REGISTER_CLASS(AudioClip);
 
 const ClassDesc& AudioSource::staticClass() {
   static const ClassDesc d = ClassBuilder<AudioSource>("Engine.AudioSource")

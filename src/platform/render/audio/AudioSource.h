@@ -1,7 +1,7 @@
 #pragma once
-// Sound as scripts drive it, without a sound device: clips with a length, and sources that play
-// them. A source keeps its playing state and its play position exactly as a device would see them;
-// no sound is made.
+// Sound as scripts drive it, without a sound device: sources that play clips (AudioClip.h). A
+// source keeps its playing state and its play position exactly as a device would see them; no
+// sound is made.
 //
 // A source plays only while it is enabled on an active object and has a clip. Play starts the
 // clip from the beginning (a source that cannot play stays stopped); Pause keeps the position,
@@ -13,16 +13,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/render/audio/AudioClip.h"
 
 namespace platform::render {
-
-class AudioClip : public engine::Object {
-  SPINORA_CLASS(AudioClip)
- public:
-  AudioClip() = default;
-  AudioClip(std::string name, float length) : Object(std::move(name)), length(length) {}
-  float length = 0.0f;  // seconds
-};
 
 class AudioSource : public engine::Component {
   SPINORA_CLASS(AudioSource)

@@ -16,7 +16,6 @@
 #include "platform/render/text/RichText.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/RawImage.h"
-#include "platform/render/ui/Text.h"
 
 namespace platform::render::gl {
 
@@ -392,30 +391,9 @@ void FrameRenderer::addGraphic(MaskableGraphic& g, const engine::Transform& canv
             hasSprite ? s->uvRect() : Rect{0, 0, 1, 1}, g.color);
   } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
     addQuad(m, nullptr, raw->mainTexture().get(), toWorld, toLocal, lo, hi, raw->uvRect, g.color);
-  } else if (auto* ui = dynamic_cast<Text*>(&g)) {
-    // The text's own layout places the lines; the glyphs follow it.
-    const float scale =
-        static_cast<float>(ui->fontSize) / static_cast<float>(GlyphAtlas::kBaseSize);
-    const bool rich = ui->supportRichText;
-    const TextLayout lay = ui->layout([this, scale, rich](std::string_view s, size_t at) {
-      return advanceAt(atlas_, s, at, rich) * scale;
-    });
+  } else if (auto* text = dynamic_cast<const TextModel*>(&g)) {
     glyphs_.clear();
-    const float lineHeight = static_cast<float>(ui->fontSize) * ui->lineSpacing;
-    for (const TextLine& line : lay.lines) {
-      // The glyphs' own line box centred in the text's line box.
-      const float glyphBox = atlas_.lineHeight() * scale;
-      const float baseline =
-          line.origin.y - (lineHeight - glyphBox) * 0.5f - atlas_.ascender() * scale;
-      layoutLine(atlas_, ui->text, line.begin, line.end, line.origin.x, baseline, scale, g.color,
-                 rich, glyphs_);
-    }
-    for (const GlyphQuad& q : glyphs_)
-      addQuad(m, nullptr, atlas_.texture().get(), toWorld, toLocal, {q.x0, q.y0}, {q.x1, q.y1},
-              {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, q.color);
-  } else if (auto* text = dynamic_cast<RichTextUI*>(&g)) {
-    glyphs_.clear();
-    layoutText(atlas_, text->text, text->fontSize, g.color, text->alignment, rect, glyphs_);
+    layoutGlyphs(atlas_, *text, g.color, rect, textLines_, glyphs_);
     for (const GlyphQuad& q : glyphs_)
       addQuad(m, nullptr, atlas_.texture().get(), toWorld, toLocal, {q.x0, q.y0}, {q.x1, q.y1},
               {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, q.color);
@@ -427,7 +405,7 @@ void FrameRenderer::addText(RichText& t) {
   const engine::Transform* tr = t.transform();
   if (!alive(m) || !tr) return;
   glyphs_.clear();
-  layoutText(atlas_, t.text, t.fontSize, t.color, t.alignment, {0, 0, 0, 0}, glyphs_);
+  layoutGlyphs(atlas_, t, t.color, {0, 0, 0, 0}, textLines_, glyphs_);
   const glm::mat4 toWorld = tr->localToWorldMatrix();
   for (const GlyphQuad& q : glyphs_)
     addQuad(m.get(), nullptr, atlas_.texture().get(), toWorld, glm::mat4(1), {q.x0, q.y0},

@@ -109,6 +109,7 @@ class FrameRenderer {
   std::vector<GraphicItem> graphics_;
   std::vector<RichText*> worldTexts_;
   std::vector<GlyphQuad> glyphs_;
+  TextLayout textLines_;  // the lines of the text being drawn (kept for their capacity)
   uint32_t frames_ = 0;
 };
 

@@ -44,10 +44,19 @@ struct ColorStack {
   }
 };
 
+// Tags are short: a "<" without a ">" within this many bytes is text (so that finding tags stays
+// linear in the text's length).
+constexpr size_t kMostTagBytes = 64;
+
+// The ">" closing a tag that opens at text[open], or npos.
+size_t tagEnd(std::string_view text, size_t open) {
+  return text.substr(0, std::min(text.size(), open + kMostTagBytes)).find('>', open);
+}
+
 // When text[i] opens a tag ("<...>"), applies it and moves i past it.
 bool takeTag(std::string_view text, size_t& i, ColorStack& colors, Color base) {
   if (text[i] != '<') return false;
-  const size_t end = text.find('>', i);
+  const size_t end = tagEnd(text, i);
   if (end == std::string_view::npos) return false;
   const std::string_view tag = text.substr(i + 1, end - i - 1);
   const bool known = tag == "/color" || tag.starts_with("color=") || tag == "b" || tag == "/b" ||
@@ -66,22 +75,6 @@ bool takeTag(std::string_view text, size_t& i, ColorStack& colors, Color base) {
   }
   i = end + 1;
   return true;
-}
-
-struct Line {
-  size_t begin, end;  // byte range
-  float width;
-};
-
-// The width of text[begin, end) in base pixels, tags left out.
-float measure(GlyphAtlas& atlas, std::string_view text, size_t begin, size_t end) {
-  ColorStack colors;
-  float w = 0;
-  for (size_t i = begin; i < end;) {
-    if (takeTag(text, i, colors, {})) continue;
-    w += atlas.glyph(nextCodepoint(text, i)).advance;
-  }
-  return w;
 }
 
 }  // namespace
@@ -118,63 +111,23 @@ bool parseTagColor(std::string_view value, Color& out) {
   return true;
 }
 
-void layoutText(GlyphAtlas& atlas, std::string_view text, float fontSize, Color color,
-                TextAnchor alignment, engine::Rect rect, std::vector<GlyphQuad>& out) {
-  if (!atlas.ready() || text.empty() || fontSize <= 0) return;
-  const float scale = fontSize / static_cast<float>(GlyphAtlas::kBaseSize);
-  const float maxWidth = rect.width > 0 ? rect.width / scale : 0;
-
-  // Lines: first pass counts them and their widths, placing breaks; kept on the stack in chunks.
-  std::array<Line, 64> lines;
-  size_t lineCount = 0;
-  size_t start = 0;
-  while (start <= text.size() && lineCount < lines.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    // Wrap between words that run past the width.
-    size_t lineStart = start;
-    while (maxWidth > 0 && lineCount < lines.size() - 1) {
-      size_t lastBreak = std::string_view::npos;
-      for (size_t k = lineStart; k < end; ++k)
-        if (text[k] == ' ') {
-          if (measure(atlas, text, lineStart, k) > maxWidth) break;
-          lastBreak = k;
-        }
-      if (lastBreak == std::string_view::npos || measure(atlas, text, lineStart, end) <= maxWidth)
-        break;
-      lines[lineCount++] = {lineStart, lastBreak, measure(atlas, text, lineStart, lastBreak)};
-      lineStart = lastBreak + 1;
-    }
-    lines[lineCount++] = {lineStart, end, measure(atlas, text, lineStart, end)};
-    if (end == text.size()) break;
-    start = end + 1;
-  }
-
-  const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-  const float lineHeight = atlas.lineHeight() * scale;
-  const float blockHeight = lineHeight * static_cast<float>(lineCount);
-  // The top of the block of lines.
-  float top = row == 0   ? rect.yMax()
-              : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
-                         : rect.y + blockHeight;
-  ColorStack colors;
-  colors.colors[0] = color;
-  for (size_t l = 0; l < lineCount; ++l) {
-    const Line& line = lines[l];
-    const float width = line.width * scale;
-    float penX = column == 0   ? rect.x
-                 : column == 1 ? rect.x + (rect.width - width) * 0.5f
-                               : rect.xMax() - width;
-    const float baseline = top - atlas.ascender() * scale - lineHeight * static_cast<float>(l);
-    for (size_t i = line.begin; i < line.end;) {
-      if (takeTag(text, i, colors, color)) continue;
-      const Glyph& g = atlas.glyph(nextCodepoint(text, i));
-      if (g.visible)
-        out.push_back({penX + g.x0 * scale, baseline + g.y0 * scale, penX + g.x1 * scale,
-                       baseline + g.y1 * scale, g.u0, g.v0, g.u1, g.v1, colors.top()});
-      penX += g.advance * scale;
-    }
-  }
+void layoutGlyphs(GlyphAtlas& atlas, const TextModel& model, Color color, engine::Rect rect,
+                  TextLayout& lines, std::vector<GlyphQuad>& out) {
+  if (!atlas.ready() || model.text.empty() || model.fontSize <= 0) return;
+  const float scale = model.fontSize / static_cast<float>(GlyphAtlas::kBaseSize);
+  const bool rich = model.richText;
+  layoutText(
+      model, rect,
+      [&atlas, scale, rich](std::string_view s, size_t at) {
+        return advanceAt(atlas, s, at, rich) * scale;
+      },
+      lines);
+  // The glyphs' own line box (the font's line height) is centred in the layout's line box.
+  const float glyphBox = atlas.lineHeight() * scale;
+  const float drop = (lines.lineHeight - glyphBox) * 0.5f + atlas.ascender() * scale;
+  for (const TextLine& line : lines.lines)
+    layoutLine(atlas, model.text, line.begin, line.end, line.origin.x, line.origin.y - drop, scale,
+               color, rich, out);
 }
 
 }  // namespace platform::render::gl
@@ -207,9 +160,11 @@ float advanceAt(GlyphAtlas& atlas, std::string_view text, size_t at, bool rich) 
   }
   if (rich) {
     // A byte inside a tag (after its "<") advances nothing either.
-    const size_t open = text.rfind('<', at);
-    if (open != std::string_view::npos && open < at) {
-      const size_t close = text.find('>', open);
+    const size_t from = at > kMostTagBytes ? at - kMostTagBytes : 0;
+    const size_t found = text.substr(from, at - from).rfind('<');
+    const size_t open = found == std::string_view::npos ? found : from + found;
+    if (open != std::string_view::npos) {
+      const size_t close = tagEnd(text, open);
       ColorStack colors;
       size_t i = open;
       if (close != std::string_view::npos && at <= close && takeTag(text, i, colors, {})) return 0;

@@ -1,13 +1,13 @@
 #pragma once
-// Lays a text out: lines broken at "\n" and, when a width is given, between words that would run
-// past it; each line placed by the alignment within the rectangle; colour tags applied (see
-// RichText.h). Glyph quads come out in the rectangle's units (font pixels scaled to fontSize).
+// The glyphs of a text: the text model's own layout (TextModel.h) measured with the font's
+// advances, each line's glyphs placed on it, colour tags applied (see RichText.h). Glyph quads
+// come out in the rectangle's units (font pixels scaled to fontSize).
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/gl/GlyphAtlas.h"
-#include "platform/render/text/RichText.h"
+#include "platform/render/text/TextModel.h"
 
 namespace platform::render::gl {
 
@@ -17,13 +17,13 @@ struct GlyphQuad {
   engine::Color color;
 };
 
-// Appends the quads of `text` to `out` (which keeps its capacity). A rectangle width <= 0 does
-// not wrap.
-void layoutText(GlyphAtlas& atlas, std::string_view text, float fontSize, engine::Color color,
-                TextAnchor alignment, engine::Rect rect, std::vector<GlyphQuad>& out);
+// Lays `model` out in `rect` into `lines` and appends the quads of its glyphs, in `color`, to
+// `out` (both keep their capacity).
+void layoutGlyphs(GlyphAtlas& atlas, const TextModel& model, engine::Color color, engine::Rect rect,
+                  TextLayout& lines, std::vector<GlyphQuad>& out);
 
-// The glyphs of one line laid out elsewhere (the UI text's own layout): text[begin, end) from the
-// pen at (x, baseline), glyph sizes scaled by `scale`, colour tags applied when `rich`.
+// The glyphs of one laid-out line: text[begin, end) from the pen at (x, baseline), glyph sizes
+// scaled by `scale`, colour tags applied when `rich`.
 void layoutLine(GlyphAtlas& atlas, std::string_view text, size_t begin, size_t end, float x,
                 float baseline, float scale, engine::Color color, bool rich,
                 std::vector<GlyphQuad>& out);

@@ -2,7 +2,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Log.h"
 
@@ -10,10 +14,29 @@ namespace platform::render::gl {
 
 namespace {
 constexpr GLenum kUploadUnit = 7;
+constexpr const char* kLimitVariable = "SPINORA_MAX_TEXTURE_SIZE";
+
+// The driver's limit, lowered by the environment's.
+int32_t sideLimit() {
+  GLint driver = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driver);
+  const char* text = std::getenv(kLimitVariable);
+  if (!text || !*text) return driver;
+  const std::string_view v(text);
+  int32_t limit = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), limit);
+  if (ec != std::errc() || end != v.data() + v.size() || limit <= 0) {
+    engine::Log::warning(std::string("drawing: ") + kLimitVariable + " \"" + text +
+                         "\" is not a whole number of pixels above 0; the driver's limit of " +
+                         std::to_string(driver) + " holds");
+    return driver;
+  }
+  return std::min<int32_t>(driver, limit);
+}
 }  // namespace
 
 TextureCache::TextureCache() {
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
+  maxSize_ = sideLimit();
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glActiveTexture(GL_TEXTURE0 + kUploadUnit);

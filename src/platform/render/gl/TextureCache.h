@@ -1,7 +1,12 @@
 #pragma once
 // The driver's copies of textures: uploaded on first use and again when the texture's pixels
 // change (Texture2D::revision). A texture larger than the driver takes is logged once as an error
-// naming it and not drawn. Copies of destroyed textures are let go by `collect`.
+// naming it and not drawn, until its pixels change. Copies of destroyed textures are let go by
+// `collect`.
+//
+// The environment variable SPINORA_MAX_TEXTURE_SIZE lowers the driver's limit (a whole number of
+// pixels above 0), so that a desktop run refuses what a phone's smaller driver would; a value that
+// is not such a number is named in one warning and the driver's limit holds.
 #include <cstdint>
 #include <unordered_map>
 

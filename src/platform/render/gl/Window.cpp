@@ -20,6 +20,13 @@ std::string keyName(SDL_Keycode key) {
 }  // namespace
 
 Window::Window(const std::string& title, int32_t width, int32_t height) {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  // No display and no driver asked for: say so before SDL tries its drivers (and prints of them).
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    throw GlUnavailable("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
   if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0)
     throw GlUnavailable(std::string("no window: ") + sdl().SDL_GetError());
   // Without a display SDL falls back to drivers that show nothing; unless asked for by name

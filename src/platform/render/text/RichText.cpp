@@ -1,10 +1,32 @@
 #include "platform/render/text/RichText.h"
 
 #include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Transform.h"
 
 namespace platform::render {
 
 using namespace engine;
+
+namespace {
+constexpr float kRichFontSize = 36.0f;
+}
+
+RichText::RichText() {
+  fontSize = kRichFontSize;
+  alignment = TextAnchor::MiddleCenter;
+}
+
+TextLayout RichText::layout(const TextAdvance& advance) const {
+  return layoutText(*this, {0, 0, 0, 0}, advance);
+}
+
+RichTextUI::RichTextUI() {
+  fontSize = kRichFontSize;
+}
+
+TextLayout RichTextUI::layout(const TextAdvance& advance) const {
+  return layoutText(*this, textRectOf(rectTransform()), advance);
+}
 
 const ClassDesc& RichText::staticClass() {
   static const ClassDesc d = ClassBuilder<RichText>("Engine.RichText")

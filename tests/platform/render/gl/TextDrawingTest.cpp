@@ -111,3 +111,61 @@ TEST_F(TextDrawingTest, UiTextsFollowTheirOwnLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The UI text and the canvas rich text are one text model with one layout: the same string, size,
+// alignment and rectangle give the same lines and the same pixels, wrapping included.
+TEST_F(TextDrawingTest, AUiTextAndACanvasRichTextLayOutAndDrawAlike) {
+  const char* s = "HI HIH\nI";  // wraps in 30 pixels at size 12: "HI", "HIH", "I"
+  const auto place = [&](platform::engine::Component& c) {
+    auto& rt = static_cast<platform::engine::RectTransform&>(c.sceneObject()->transform());
+    rt.setParent(&canvas->transform(), false);
+    rt.setSizeDelta({30, 50});
+  };
+  const auto frameOf = [&](platform::render::TextModel& model) {
+    model.text = s;
+    model.fontSize = 12;
+    model.alignment = platform::render::TextAnchor::LowerRight;
+    frame();
+    std::vector<Color> pixels;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) pixels.push_back(pixel(x, y));
+    return pixels;
+  };
+  // Advances that differ by letter, so that a different line breaking would show.
+  const platform::render::TextAdvance advance = [](std::string_view t, size_t at) {
+    return t[at] == 'I' ? 4.0f : 9.0f;
+  };
+  const auto linesOf = [&](const platform::render::TextLayout& l) {
+    std::vector<std::pair<std::string, Vector2>> out;
+    for (const auto& line : l.lines)
+      out.emplace_back(std::string(s).substr(line.begin, line.end - line.begin), line.origin);
+    return out;
+  };
+
+  auto ui = SceneObject::create("Text", true)->addComponent<platform::render::Text>();
+  place(*ui);
+  const std::vector<Color> uiPixels = frameOf(*ui);
+  const auto uiLines = linesOf(ui->layout(advance));
+  engine.destroyImmediate(ui->sceneObject());
+
+  auto rich = SceneObject::create("Rich", true)->addComponent<platform::render::RichTextUI>();
+  place(*rich);
+  const std::vector<Color> richPixels = frameOf(*rich);
+  const auto richLines = linesOf(rich->layout(advance));
+
+  using Line = std::pair<std::string, Vector2>;
+  EXPECT_EQ(uiLines, (std::vector<Line>{{"HI", {2, 11}}, {"HIH", {-7, -1}}, {"I", {11, -13}}}));
+  EXPECT_EQ(richLines, uiLines);
+  int lit = 0, differing = 0;
+  for (size_t i = 0; i < uiPixels.size(); ++i) {
+    const Color a = uiPixels[i], b = richPixels[i];
+    if (a.r > 0.25f) ++lit;
+    if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+  }
+  EXPECT_GT(lit, 30) << "the text is drawn";
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace

@@ -49,7 +49,7 @@ function Main:init()
     board.Symbols.Count, board.Lines.Count, board.Symbols[0].m_strPrefabName, board.Symbols[0].m_nPoorSize))
   Handlers.start()
 
-  local game = Game.new(board)
+  local game = Game.new(board, code)
   Main.game = game
   game:attach()
   game.hud = Hud.open(code, game)

@@ -1,10 +1,11 @@
--- What a player sees of a win: the winning symbols pulse; a coin burst flies to the balance, a
--- coin shower falls and, on a big win, the celebration plays (Lua.Celebration), when the level
--- carries them (each is looked up once, by path, and skipped when absent). The effects live in
+-- What a player sees of a win: the winning pay lines are drawn (Lua.Slot.PayLines) and the
+-- winning symbols pulse; a coin burst flies to the balance, a coin shower falls and, on a big win,
+-- the celebration plays (Lua.Celebration), when the level carries them (each is looked up once, by path, and skipped when absent). The effects live in
 -- their own scene (Assets/Levels/Effects.json) beside the level; coins fly from the middle of the
 -- winning symbols to the balance marker.
 local Engine = Host.Engine
 local Vector3 = Engine.Vector3
+local PayLines = require "Lua.Slot.PayLines"
 
 local Effects = {}
 Effects.__index = Effects
@@ -18,9 +19,10 @@ local function component(path, className)
   return obj:GetComponent(className)
 end
 
-function Effects.new(game)
+function Effects.new(game, bundle)
   local self = setmetatable({}, Effects)
   self.game = game
+  self.payLines = bundle and PayLines.new(game, bundle)
   self.pulsing = {}
   self.time = 0
   self.coinFly = component("EffectsCanvas/CoinFly", "CoinFly")
@@ -63,6 +65,7 @@ end
 function Effects:showWins(wins, total, big)
   self.pulsing = winningObjects(self.game, wins)
   self.time = 0
+  if self.payLines then self.payLines:show(wins) end
   if total <= 0 then return end
   local from = centreOf(self.pulsing)
   if self.coinFly then
@@ -80,12 +83,16 @@ function Effects:update(dt)
   if #self.pulsing == 0 then return end
   self.time = self.time + dt
   local s = 1 + 0.12 * math.abs(math.sin(self.time * 8))
+  local scale = self.pulseScale or Vector3(1, 1, 1)  -- one vector, reused every frame
+  self.pulseScale = scale
+  scale.x, scale.y = s, s
   for _, obj in ipairs(self.pulsing) do
-    if Engine.IsAlive(obj) then obj.transform.localScale = Vector3(s, s, 1) end
+    if Engine.IsAlive(obj) then obj.transform.localScale = scale end
   end
 end
 
 function Effects:clear()
+  if self.payLines then self.payLines:clear() end
   for _, obj in ipairs(self.pulsing) do
     if Engine.IsAlive(obj) then obj.transform.localScale = Vector3(1, 1, 1) end
   end

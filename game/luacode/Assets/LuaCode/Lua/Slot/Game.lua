@@ -30,7 +30,8 @@ local function names(self, rows)
   return table.concat(out, "/")
 end
 
-function Game.new(board)
+-- `bundle` (the level's bundle) gives the effects their art; without it they draw no pay lines.
+function Game.new(board, bundle)
   local self = setmetatable({}, Game)
   local config = Game.config
   self.board = board
@@ -49,7 +50,7 @@ function Game.new(board)
     local stop = Engine.Random.Range(0, #self.strips[reel])
     self.spinners[reel] = ReelSpinner.new(board, board.Reels[reel], self.strips[reel], self.symbols, stop)
   end
-  self.effects = Effects.new(self)
+  self.effects = Effects.new(self, bundle)
   self.state = "idle"
   self.autoplay = 0
   self.spinCount = 0

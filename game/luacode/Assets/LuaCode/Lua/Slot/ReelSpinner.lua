@@ -28,10 +28,16 @@ function ReelSpinner.new(board, reel, strip, symbols, stop)
   self.state = IDLE
   self.shown = {}  -- symbol index shown by each slot
   self.free = {}   -- hidden objects of this reel, by symbol index
-  -- The slots come filled with objects of the board's first symbol.
+  -- The slots come filled with objects of the board's first symbol. Their positions are read once:
+  -- a value read from the host is a fresh copy and a Vector3 made in a frame is garbage in the next,
+  -- so a turning reel moves its objects with numbers and one vector of its own.
+  self.slotPos = {}
   for j = 0, self.slots - 1 do
     if reel.m_Symbols[j] then self.shown[j] = 0 end
+    local p = reel.m_SymbolPos[j]
+    self.slotPos[j] = { p.x, p.y, p.z }
   end
+  self.moved = Vector3(0, 0, 0)
   self:fill()
   return self
 end
@@ -90,11 +96,15 @@ end
 
 -- Slot positions follow the board's grid, moved down by the fraction of the current cell.
 function ReelSpinner:place()
-  local shift = (self.pos - math.floor(self.pos)) * self.cell
+  local shift = (self.pos - math.floor(self.pos)) * self.cell - self.bounce(self)
+  local v = self.moved
   for j = 0, self.slots - 1 do
-    local p = self.reel.m_SymbolPos[j]
     local obj = self.reel.m_Symbols[j]
-    if obj then obj.transform.localPosition = Vector3(p.x, p.y - shift + self.bounce(self), p.z) end
+    if obj then
+      local p = self.slotPos[j]
+      v.x, v.y, v.z = p[1], p[2] - shift, p[3]
+      obj.transform.localPosition = v  -- copied into the transform: v can be reused
+    end
   end
 end
 

@@ -12,7 +12,7 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-class FBRequestsTest : public SocialFixture {
+class FBRequestsThreadedTest : public SocialFixture {
  protected:
   // Logged in with the account of serveAccount, every answer arrived, the calls taken.
   Ref<FBHandler> loggedIn() {
@@ -31,7 +31,7 @@ class FBRequestsTest : public SocialFixture {
   }
 };
 
-TEST_F(FBRequestsTest, OnlyCoinRequestsAreStored) {
+TEST_F(FBRequestsThreadedTest, OnlyCoinRequestsAreStored) {
   auto h = loggedIn();
   struct Case {
     const char* name;
@@ -67,7 +67,7 @@ TEST_F(FBRequestsTest, OnlyCoinRequestsAreStored) {
   EXPECT_EQ(errors(), Calls{});
 }
 
-TEST_F(FBRequestsTest, SenderPicturesAreDownloadedOnlyWhenNotCached) {
+TEST_F(FBRequestsThreadedTest, SenderPicturesAreDownloadedOnlyWhenNotCached) {
   auto h = loggedIn();
   ASSERT_TRUE(h->mAvatars.contains("201"));
   endpoint.reply("GET /400/picture", Reply{200, pngOf(1), "image/png"});
@@ -82,7 +82,7 @@ TEST_F(FBRequestsTest, SenderPicturesAreDownloadedOnlyWhenNotCached) {
   EXPECT_TRUE(h->mAvatars.contains("400"));
 }
 
-TEST_F(FBRequestsTest, AnErrorAnswerKeepsTheRequests) {
+TEST_F(FBRequestsThreadedTest, AnErrorAnswerKeepsTheRequests) {
   auto h = loggedIn();
   ASSERT_EQ(h->mMessages.size(), 1u);
   answerCheck("", 500);
@@ -94,7 +94,7 @@ TEST_F(FBRequestsTest, AnErrorAnswerKeepsTheRequests) {
 }
 
 // A malformed list is read whole first: the stored requests stay, nothing is notified.
-TEST_F(FBRequestsTest, AMalformedRequestListKeepsTheRequests) {
+TEST_F(FBRequestsThreadedTest, AMalformedRequestListKeepsTheRequests) {
   auto h = loggedIn();
   const std::string good = request("z", "201", "sendcoin");
   const std::pair<const char*, std::string> cases[] = {
@@ -121,7 +121,7 @@ TEST_F(FBRequestsTest, AMalformedRequestListKeepsTheRequests) {
   }
 }
 
-TEST_F(FBRequestsTest, TheDialogsCarryTheirTextsDataAndRecipients) {
+TEST_F(FBRequestsThreadedTest, TheDialogsCarryTheirTextsDataAndRecipients) {
   auto h = loggedIn();
   endpoint.reply("POST /dialog/apprequests", Reply{200, "{}"});
   run(R"(local fb = Host.FBHandler.instance
@@ -146,7 +146,7 @@ TEST_F(FBRequestsTest, TheDialogsCarryTheirTextsDataAndRecipients) {
   EXPECT_EQ(takeCalls(), Calls{});
 }
 
-TEST_F(FBRequestsTest, AGiftIsReportedWithTheIdGivenWhenTheAnswerHoldsTo) {
+TEST_F(FBRequestsThreadedTest, AGiftIsReportedWithTheIdGivenWhenTheAnswerHoldsTo) {
   auto h = loggedIn();
   struct Case {
     const char* name;
@@ -173,7 +173,7 @@ TEST_F(FBRequestsTest, AGiftIsReportedWithTheIdGivenWhenTheAnswerHoldsTo) {
   EXPECT_THAT(last.body, HasSubstr(R"("message":"Give you some free coins in Lumarra")"));
 }
 
-TEST_F(FBRequestsTest, DeletionForgetsTheRequestAndAlwaysSendsTheDeletion) {
+TEST_F(FBRequestsThreadedTest, DeletionForgetsTheRequestAndAlwaysSendsTheDeletion) {
   auto h = loggedIn();
   endpoint.reply("DELETE /m1", Reply{200, "true"});
   run("Host.FBHandler.instance:DeleteMessage('m1')");
@@ -194,7 +194,7 @@ TEST_F(FBRequestsTest, DeletionForgetsTheRequestAndAlwaysSendsTheDeletion) {
   EXPECT_TRUE(log.contains("the deletion failed: HTTP status 404", LogLevel::Warning));
 }
 
-TEST_F(FBRequestsTest, TheRequestListAddressEncodesTheUserId) {
+TEST_F(FBRequestsThreadedTest, TheRequestListAddressEncodesTheUserId) {
   endpoint.reply("POST /login", Reply{200, loginAnswer("a/b c")});
   endpoint.reply("GET /me", Reply{200, R"({"id": "a/b c", "name": "Odd"})"});
   auto h = startHandler();
@@ -205,7 +205,7 @@ TEST_F(FBRequestsTest, TheRequestListAddressEncodesTheUserId) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(FBRequestsTest, CheckingWhileLoggedOutSendsNothing) {
+TEST_F(FBRequestsThreadedTest, CheckingWhileLoggedOutSendsNothing) {
   auto h = startHandler();
   h->CheckIncomingMessage();
   frames(2);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "social/SocialFixture.h"
 
@@ -18,7 +20,7 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-class FBHandlerTest : public SocialFixture {};
+class FBHandlerThreadedTest : public SocialFixture {};
 
 std::vector<std::string> paths(const std::vector<Exchange>& seen) {
   std::vector<std::string> out;
@@ -26,7 +28,7 @@ std::vector<std::string> paths(const std::vector<Exchange>& seen) {
   return out;
 }
 
-TEST_F(FBHandlerTest, LoginReadsProfileFriendsPicturesAndRequests) {
+TEST_F(FBHandlerThreadedTest, LoginReadsProfileFriendsPicturesAndRequests) {
   serveAccount();
   auto h = startHandler();
   EXPECT_EQ(takeCalls(), Calls{}) << "not logged in at start";
@@ -65,7 +67,7 @@ TEST_F(FBHandlerTest, LoginReadsProfileFriendsPicturesAndRequests) {
   EXPECT_EQ(errors(), Calls{});
 }
 
-TEST_F(FBHandlerTest, ASecondHandlerIsInert) {
+TEST_F(FBHandlerThreadedTest, ASecondHandlerIsInert) {
   serveAccount();
   auto first = startHandler();
   auto second = object("Other")->addComponent<FBHandler>();
@@ -78,7 +80,7 @@ TEST_F(FBHandlerTest, ASecondHandlerIsInert) {
   EXPECT_EQ(errors(), Calls{});
 }
 
-TEST_F(FBHandlerTest, MissingScriptFunctionsAreSkipped) {
+TEST_F(FBHandlerThreadedTest, MissingScriptFunctionsAreSkipped) {
   serveAccount();
   auto h = startHandler(R"({"onProfile", "onMessage"})");
   loginAndSettle(*h);
@@ -88,7 +90,7 @@ TEST_F(FBHandlerTest, MissingScriptFunctionsAreSkipped) {
   EXPECT_EQ(errors(), Calls{});
 }
 
-TEST_F(FBHandlerTest, WithoutTheTableSetUpFailsBeforeTheSdkStarts) {
+TEST_F(FBHandlerThreadedTest, WithoutTheTableSetUpFailsBeforeTheSdkStarts) {
   auto h = object("Boot")->addComponent<FBHandler>();
   frames(2);
   EXPECT_EQ(FBHandler::instance.get(), h.get());
@@ -97,7 +99,7 @@ TEST_F(FBHandlerTest, WithoutTheTableSetUpFailsBeforeTheSdkStarts) {
   EXPECT_FALSE(sdk->isInitialized());
 }
 
-TEST_F(FBHandlerTest, LoginClearsWhatItClearsBeforeTheDialog) {
+TEST_F(FBHandlerThreadedTest, LoginClearsWhatItClearsBeforeTheDialog) {
   serveAccount();
   auto h = startHandler();
   loginAndSettle(*h);
@@ -113,7 +115,7 @@ TEST_F(FBHandlerTest, LoginClearsWhatItClearsBeforeTheDialog) {
   EXPECT_TRUE(h->mHasFetchFriends);
 }
 
-TEST_F(FBHandlerTest, ACancelledLoginNotifiesAndAsksForNoProfile) {
+TEST_F(FBHandlerThreadedTest, ACancelledLoginNotifiesAndAsksForNoProfile) {
   endpoint.reply("POST /login", Reply{200, R"({"cancelled": true})"});
   auto h = startHandler();
   loginAndSettle(*h);
@@ -124,7 +126,7 @@ TEST_F(FBHandlerTest, ACancelledLoginNotifiesAndAsksForNoProfile) {
   EXPECT_FALSE(std::filesystem::exists(user.path() / "social-session.json"));
 }
 
-TEST_F(FBHandlerTest, ALoginErrorNotifiesAndAsksForNoProfile) {
+TEST_F(FBHandlerThreadedTest, ALoginErrorNotifiesAndAsksForNoProfile) {
   endpoint.reply("POST /login", Reply{500, "down"});
   auto h = startHandler();
   loginAndSettle(*h);
@@ -133,7 +135,7 @@ TEST_F(FBHandlerTest, ALoginErrorNotifiesAndAsksForNoProfile) {
   EXPECT_TRUE(log.contains("social: login failed: HTTP status 500", LogLevel::Warning));
 }
 
-TEST_F(FBHandlerTest, AProfileWithoutFriendsStoresThePlayerOnly) {
+TEST_F(FBHandlerThreadedTest, AProfileWithoutFriendsStoresThePlayerOnly) {
   serveAccount();
   endpoint.reply("GET /me", Reply{200, R"({"id": "100", "name": "Ann"})"});
   auto h = startHandler();
@@ -147,7 +149,7 @@ TEST_F(FBHandlerTest, AProfileWithoutFriendsStoresThePlayerOnly) {
   EXPECT_EQ(endpoint.seen("GET /201/picture").size(), 0u);
 }
 
-TEST_F(FBHandlerTest, DuplicateFriendIdsKeepTheLaterAndDownloadTwice) {
+TEST_F(FBHandlerThreadedTest, DuplicateFriendIdsKeepTheLaterAndDownloadTwice) {
   serveAccount();
   endpoint.reply("GET /me", Reply{200, R"({"id": "100", "name": "Ann", "friends": {"data": [
       {"id": "201", "name": "Old"}, {"id": "201", "name": "New"}]}})"});
@@ -158,7 +160,7 @@ TEST_F(FBHandlerTest, DuplicateFriendIdsKeepTheLaterAndDownloadTwice) {
   EXPECT_EQ(endpoint.seen("GET /201/picture").size(), 2u);
 }
 
-TEST_F(FBHandlerTest, TwoProfileAnswersAreMerged) {
+TEST_F(FBHandlerThreadedTest, TwoProfileAnswersAreMerged) {
   serveAccount();
   endpoint.reply("GET /me", {Reply{200, R"({"id": "100", "name": "Ann", "friends": {"data": [
                       {"id": "201", "name": "Bea"}]}})"},
@@ -173,7 +175,7 @@ TEST_F(FBHandlerTest, TwoProfileAnswersAreMerged) {
   EXPECT_EQ(endpoint.seen("GET /100/picture").size(), 2u);
 }
 
-TEST_F(FBHandlerTest, LogoutTakesEffectFramesLaterAfterTheDataIsCleared) {
+TEST_F(FBHandlerThreadedTest, LogoutTakesEffectFramesLaterAfterTheDataIsCleared) {
   serveAccount();
   run(R"(FBHandler = recorder('fb', {})
          function FBHandler:onFBConnectChanged()
@@ -196,7 +198,7 @@ TEST_F(FBHandlerTest, LogoutTakesEffectFramesLaterAfterTheDataIsCleared) {
   EXPECT_EQ(takeCalls(), Calls{});
 }
 
-TEST_F(FBHandlerTest, ARestartedGameIsStillLoggedIn) {
+TEST_F(FBHandlerThreadedTest, ARestartedGameIsStillLoggedIn) {
   serveAccount();
   {
     auto h = startHandler();
@@ -220,7 +222,7 @@ TEST_F(FBHandlerTest, ARestartedGameIsStillLoggedIn) {
   EXPECT_EQ(endpoint.seen("GET /me").size(), 2u);
 }
 
-TEST_F(FBHandlerTest, AResumeReportsAppActivationAndAPauseNothing) {
+TEST_F(FBHandlerThreadedTest, AResumeReportsAppActivationAndAPauseNothing) {
   auto h = startHandler();
   const auto activations = [&] {
     size_t n = 0;
@@ -242,7 +244,7 @@ TEST_F(FBHandlerTest, AResumeReportsAppActivationAndAPauseNothing) {
   EXPECT_EQ(activations(), 3u);
 }
 
-TEST_F(FBHandlerTest, WithoutAnEndpointNobodyIsEverLoggedIn) {
+TEST_F(FBHandlerThreadedTest, WithoutAnEndpointNobodyIsEverLoggedIn) {
   useSdk("");
   auto h = startHandler();
   loginAndSettle(*h, 2);
@@ -253,7 +255,7 @@ TEST_F(FBHandlerTest, WithoutAnEndpointNobodyIsEverLoggedIn) {
   EXPECT_TRUE(log.contains("no social endpoint configured", LogLevel::Info));
 }
 
-TEST_F(FBHandlerTest, AScriptErrorInOnProfileIsLoggedAndLaterEventsStillArrive) {
+TEST_F(FBHandlerThreadedTest, AScriptErrorInOnProfileIsLoggedAndLaterEventsStillArrive) {
   serveAccount();
   run(R"(FBHandler = recorder('fb', {"onFBConnectChanged", "onAvatar"})
          function FBHandler:onProfile() error("profile broke") end)");
@@ -268,7 +270,7 @@ TEST_F(FBHandlerTest, AScriptErrorInOnProfileIsLoggedAndLaterEventsStillArrive) 
 }
 
 // The answers that do not hold a profile: each is logged and changes nothing that was stored.
-TEST_F(FBHandlerTest, AMalformedProfileAnswerChangesNothing) {
+TEST_F(FBHandlerThreadedTest, AMalformedProfileAnswerChangesNothing) {
   serveAccount();
   auto h = startHandler();
   loginAndSettle(*h);
@@ -307,7 +309,7 @@ TEST_F(FBHandlerTest, AMalformedProfileAnswerChangesNothing) {
   EXPECT_EQ(endpoint.seen().size(), picturesBefore) << "nothing downloaded, nothing checked";
 }
 
-TEST_F(FBHandlerTest, AnErrorAnswerToTheProfileIsRepeatedThreeTimesThenGivenUp) {
+TEST_F(FBHandlerThreadedTest, AnErrorAnswerToTheProfileIsRepeatedThreeTimesThenGivenUp) {
   serveAccount();
   endpoint.reply("GET /me", Reply{503, ""});
   auto h = startHandler();
@@ -328,7 +330,7 @@ TEST_F(FBHandlerTest, AnErrorAnswerToTheProfileIsRepeatedThreeTimesThenGivenUp) 
   EXPECT_EQ(log.texts(LogLevel::Warning).size(), 5u);
 }
 
-TEST_F(FBHandlerTest, AnErrorAnswerThatRecoversStoresTheProfile) {
+TEST_F(FBHandlerThreadedTest, AnErrorAnswerThatRecoversStoresTheProfile) {
   serveAccount();
   endpoint.reply("GET /me", {Reply{500, ""}, Reply{200, R"({"id": "100", "name": "Ann"})"}});
   auto h = startHandler();
@@ -339,7 +341,7 @@ TEST_F(FBHandlerTest, AnErrorAnswerThatRecoversStoresTheProfile) {
 }
 
 // A download that does not give a picture keeps what was stored and calls no "onAvatar".
-TEST_F(FBHandlerTest, AFailedPictureDownloadIsLoggedAndKeepsTheOldPicture) {
+TEST_F(FBHandlerThreadedTest, AFailedPictureDownloadIsLoggedAndKeepsTheOldPicture) {
   serveAccount();
   auto h = startHandler();
   loginAndSettle(*h);
@@ -372,7 +374,7 @@ TEST_F(FBHandlerTest, AFailedPictureDownloadIsLoggedAndKeepsTheOldPicture) {
   EXPECT_TRUE(log.contains("the picture of 201 was not downloaded", LogLevel::Warning));
 }
 
-TEST_F(FBHandlerTest, IdsGoIntoThePictureAddressAsOneSegment) {
+TEST_F(FBHandlerThreadedTest, IdsGoIntoThePictureAddressAsOneSegment) {
   FBHandler::setPictureEndpoint("http://127.0.0.1:1/pics/");
   EXPECT_EQ(FBHandler::pictureAddress("42"),
             "http://127.0.0.1:1/pics/42/picture?width=128&height=128");
@@ -382,21 +384,40 @@ TEST_F(FBHandlerTest, IdsGoIntoThePictureAddressAsOneSegment) {
             "http://127.0.0.1:1/pics/%2E%2E/picture?width=128&height=128");
 }
 
-TEST_F(FBHandlerTest, FBEventPostsTheEventWithItsParameters) {
+TEST_F(FBHandlerThreadedTest, FBEventPostsTheEventWithItsParameters) {
   serveAccount();
   endpoint.reply("POST /app_events", Reply{200, "{}"});
   auto h = startHandler();
   loginAndSettle(*h);
-  run(R"(Host.FBHandler.instance:FBEvent("level_up", {level = "5", mode = "fast"}))");
+  // Values may be strings, numbers or booleans; they travel as texts. No table: no parameters.
+  run(R"(Host.FBHandler.instance:FBEvent("level_up", {level = 5, mode = "fast", rate = 2.5, sound = false}))");
+  run(R"(Host.FBHandler.instance:FBEvent("opened"))");
+  // Events are posted on a worker thread and nobody waits for them: wait here, with a limit.
+  for (int i = 0; i < 500 && endpoint.seen("POST /app_events").size() < 2; ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::vector<std::string> bodies;
+  for (const auto& e : endpoint.seen("POST /app_events")) bodies.push_back(e.body);
+  EXPECT_THAT(bodies,
+              ::testing::UnorderedElementsAre(
+                  R"({"name":"level_up","valueToSum":null,"parameters":{"level":"5","mode":"fast",)"
+                  R"("rate":"2.5","sound":"false"}})",
+                  R"({"name":"opened","valueToSum":null,"parameters":{}})"));
+  // Any other value, or a key that is not a string, is the script's error; nothing is posted.
+  EXPECT_NE(errorOf(R"(Host.FBHandler.instance:FBEvent("x", {level = {}}))")
+                .find("FBHandler.FBEvent: argument 2: \"level\": expected a string, a number or a "
+                      "boolean, got table"),
+            std::string::npos);
+  EXPECT_NE(errorOf(R"(Host.FBHandler.instance:FBEvent("x", {5}))")
+                .find("FBHandler.FBEvent: argument 2: a key is a number, not a string"),
+            std::string::npos);
   frames(1);
-  const auto events = endpoint.seen("POST /app_events");
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].body,
-            R"({"name":"level_up","valueToSum":null,"parameters":{"level":"5","mode":"fast"}})");
+  EXPECT_EQ(endpoint.seen("POST /app_events").size(), 2u);
 }
 
 // The token reaches only its own file: not the log, not an address, not another file.
-TEST_F(FBHandlerTest, TheTokenNeverReachesTheLogOrAnotherFile) {
+TEST_F(FBHandlerThreadedTest, TheTokenNeverReachesTheLogOrAnotherFile) {
   serveAccount();
   endpoint.reply("POST /dialog/apprequests", Reply{200, R"({"request": "r1", "to": ["201"]})"});
   auto h = startHandler();

@@ -24,7 +24,7 @@ std::string readFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-TEST(SampleSocial, TheSampleLogsInShowsTheFriendsAndSendsAGift) {
+TEST(SampleSocialThreaded, TheSampleLogsInShowsTheFriendsAndSendsAGift) {
   Endpoint endpoint;
   endpoint.reply("POST /login", Reply{200, loginAnswer("7")});
   endpoint.reply("GET /me", Reply{200, R"({"id": "7", "name": "Ada", "friends": {"data": [
