@@ -141,10 +141,15 @@ void BM_SetReelCountFresh(benchmark::State& state) {
   QuietLog quiet;
   const auto reels = static_cast<int32_t>(state.range(0));
   Level level(false, reels);
+  const uint64_t before = bench::allocationCount();
+  int64_t rebuilds = 0;
   for (auto _ : state) {
     level.board->SetReelCount(reels);
     level.engine.tick();
+    ++rebuilds;
   }
+  state.counters["allocs_per_reel"] = static_cast<double>(bench::allocationCount() - before) /
+                                      static_cast<double>(rebuilds * reels);
 }
 BENCHMARK(BM_SetReelCountFresh)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
 
 using namespace platform::engine;
 using platform::render::Sprite;
@@ -46,8 +47,12 @@ void CurveAlphaMask::lateUpdate() {
   // The corners go back to the pool also when a child fails.
   try {
     const Vector3 c0 = (*corners)[0], c1 = (*corners)[1];
+    // The corners in this object's space serve every item below it.
+    const Transform& own = *transform();
+    const Vector3 r0 = own.inverseTransformPoint(c0), r1 = own.inverseTransformPoint(c1);
     for (const Ref<CurveItem>& item : m_curveItemChildrenList)
-      if (present(item)) item->SetMaskArea(c0, c1, sprite);
+      if (present(item) && !item->SetMaskAreaFrom(own, r0, r1, sprite))
+        item->SetMaskArea(c0, c1, sprite);
     for (const Ref<CurveSpineChild>& spine : m_curveSpineChildrenList)
       if (present(spine)) spine->SetMaskArea(c0, c1, sprite);
   } catch (...) {

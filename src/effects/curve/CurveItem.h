@@ -30,6 +30,7 @@
 
 class CurveGroup;
 class CurveAlphaMask;
+struct MaskMapping;
 
 class CurveItem : public platform::engine::Component {
   SPINORA_CLASS(CurveItem)
@@ -81,6 +82,11 @@ class CurveItem : public platform::engine::Component {
   // Masks the item by the alpha of `sprite` laid over the world rectangle from areaMin (lower
   // left) to areaMax (upper right). Needs a built item and a sprite with a texture.
   void SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite);
+  // The same with the corners given in the local space of `root` (as root.inverseTransformPoint
+  // gives them), so that a mask root undoes its own levels once for all its items. False, with
+  // nothing set, when `root` is not the item's transform or above it.
+  bool SetMaskAreaFrom(const platform::engine::Transform& root, Vector3 rootMin, Vector3 rootMax,
+                       const Ref<Sprite>& sprite);
 
   int32_t sortingOrder() const { return m_sortingOrder; }
   // Ignored until Build has found the renderer.
@@ -107,6 +113,8 @@ class CurveItem : public platform::engine::Component {
   void chooseMaterial(CurveAlphaMask* maskRoot);
   // Applies the property block to the renderer; throws when the renderer is gone.
   void applyBlock();
+  // Sets the mask values and applies the block.
+  void applyMaskArea(const MaskMapping& mask, const Sprite& sprite);
   // Texture coordinates of every row for `sprite`, into `uv` (2 per row, left then right).
   void writeUv(const Sprite& sprite, std::vector<Vector2>& uv) const;
   std::string who(const char* operation) const;

@@ -1,4 +1,5 @@
 // Where a curved image is in the world, and its mask area.
+#include <optional>
 #include <stdexcept>
 
 #include "effects/curve/CurveItem.h"
@@ -31,12 +32,26 @@ Ref<CurveItem::Vector3Array> CurveItem::worldCorners() const {
 // its texture; "_AlphaArea" bounds that rectangle within the texture.
 void CurveItem::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
-  const MaskMapping mask = MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(),
-                                                areaMin, areaMax, sprite);
+  applyMaskArea(MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(), areaMin,
+                                     areaMax, sprite),
+                *sprite);
+}
+
+bool CurveItem::SetMaskAreaFrom(const Transform& root, Vector3 rootMin, Vector3 rootMax,
+                                const Ref<Sprite>& sprite) {
+  if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
+  const std::optional<MaskMapping> mask = MaskMapping::checkedFrom(
+      [this] { return who("SetMaskArea"); }, transform(), root, rootMin, rootMax, sprite);
+  if (!mask) return false;
+  applyMaskArea(*mask, *sprite);
+  return true;
+}
+
+void CurveItem::applyMaskArea(const MaskMapping& mask, const Sprite& sprite) {
   m_materialProperty->setColor(m_colorPropertyId, m_color);
   m_materialProperty->setVector(m_alphaMaskSTPropertyId,
                                 {mask.scale.x, mask.scale.y, mask.offset.x, mask.offset.y});
-  m_materialProperty->setTexture(m_alphaMaskPropertyId, sprite->texture());
+  m_materialProperty->setTexture(m_alphaMaskPropertyId, sprite.texture());
   m_materialProperty->setVector(m_alphaAreaPropertyId, mask.alphaArea);
   applyBlock();
 }

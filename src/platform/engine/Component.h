@@ -104,6 +104,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyQueued_ = false;
   bool registered_ = false;  // known to the engine (its object is in a scene)
+  size_t registeredAt_ = 0;  // while registered: the place in the engine's list of components
 };
 
 // The per-frame phases a component class overrides. An inherited function's pointer has the type

@@ -139,18 +139,29 @@ void Engine::registerComponent(Component& c) {
   c.registered_ = true;
   const uint64_t seq = c.creationOrder();
   if (all_.empty() || all_.back().seq < seq) {
+    c.registeredAt_ = all_.size();
     all_.push_back({seq, &c});
     return;
   }
   // Objects built outside a scene and moved in later keep their creation order.
-  all_.insert(std::lower_bound(all_.begin(), all_.end(), seq, registeredBefore), {seq, &c});
+  auto at =
+      all_.insert(std::lower_bound(all_.begin(), all_.end(), seq, registeredBefore), {seq, &c});
+  renumberComponentsFrom(static_cast<size_t>(at - all_.begin()));
+}
+
+void Engine::renumberComponentsFrom(size_t first) {
+  for (size_t i = first; i < all_.size(); ++i)
+    if (Component* c = all_[i].component) c->registeredAt_ = i;
 }
 
 void Engine::unregister(Component& c) {
   if (!c.registered_) return;
   c.registered_ = false;
-  // A hole keeps its place in the order, so the list stays sorted for this search.
-  auto it = std::lower_bound(all_.begin(), all_.end(), c.creationOrder(), registeredBefore);
+  // A hole keeps its place in the order, so the places of the others stay (and the list stays
+  // sorted for the search, which only a place not kept up to date would need).
+  auto it = all_.begin() + static_cast<std::ptrdiff_t>(std::min(c.registeredAt_, all_.size()));
+  if (it == all_.end() || it->component != &c)
+    it = std::lower_bound(all_.begin(), all_.end(), c.creationOrder(), registeredBefore);
   if (it != all_.end() && it->component == &c) {
     it->component = nullptr;
     ++allHoles_;
@@ -522,6 +533,7 @@ void Engine::compactComponents() {
   if (allHoles_ <= 64 || allHoles_ * 2 <= all_.size()) return;
   std::erase_if(all_, [](const Registered& r) { return !r.component; });
   allHoles_ = 0;
+  renumberComponentsFrom(0);
 }
 
 void Engine::setPaused(bool paused) {

@@ -176,6 +176,8 @@ class Engine {
   void destroySceneObject(SceneObject& obj);
   void unregister(Component& c);
   void compactComponents();
+  // Tells the components from place `first` on where they are in all_.
+  void renumberComponentsFrom(size_t first);
   bool resumeDue(Task::Handle h) const;
   // Resumes a task; returns false when it ended (finished, failed).
   bool resume(TaskEntry& entry);
@@ -192,7 +194,8 @@ class Engine {
   std::chrono::milliseconds awaitLimit_{60000};
   uint64_t nextSeq_ = 1;
 
-  std::vector<Registered> all_;  // registered components in creation order, with holes
+  // Registered components in creation order, with holes; each knows its place (registeredAt_).
+  std::vector<Registered> all_;
   size_t allHoles_ = 0;
   PhaseList updates_, fixedUpdates_, lateUpdates_, animationApplies_;
   std::vector<Ref<Component>> startQueue_, startBatch_;

@@ -1,6 +1,7 @@
 #include "platform/engine/Instantiate.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -20,6 +21,7 @@ class Cloner {
   Ref<SceneObject> build() {
     try {
       cloneObject(original_, nullptr);
+      std::sort(clones_.begin(), clones_.end());
       for (const auto& [from, to] : components_) copyStoredFields(*from, *to);
       root_->setName(original_.name() + "(Clone)");
       return root_;
@@ -38,8 +40,8 @@ class Cloner {
     const auto* fromRect = dynamic_cast<const RectTransform*>(&from.transform());
     Ref<SceneObject> to = SceneObject::createDetached(from.name(), fromRect != nullptr);
     if (!root_) root_ = to;
-    clones_[&from] = to.get();
-    clones_[&from.transform()] = &to->transform();
+    clones_.emplace_back(&from, to.get());
+    clones_.emplace_back(&from.transform(), &to->transform());
     Transform& t = to->transform();
     t.setLocalPosition(from.transform().localPosition());
     t.setLocalRotation(from.transform().localRotation());
@@ -66,7 +68,7 @@ class Cloner {
                                " does not create components");
       clone->setEnabled(c->enabled());
       to->attach(clone, cls.eventMask);
-      clones_[c.get()] = clone.get();
+      clones_.emplace_back(c.get(), clone.get());
       components_.emplace_back(c.get(), clone.get());
     }
     for (const auto& child : from.transform().children())
@@ -127,7 +129,9 @@ class Cloner {
   // The clone of an object inside the tree, a deep copy of a record, or the object itself.
   Object* mapObject(Object* o) {
     if (!o) return nullptr;
-    if (auto it = clones_.find(o); it != clones_.end()) return it->second;
+    auto it = std::lower_bound(clones_.begin(), clones_.end(), o,
+                               [](const Clone& c, const Object* key) { return c.first < key; });
+    if (it != clones_.end() && it->first == o) return it->second;
     const ClassDesc& cls = o->classDesc();
     if (cls.role != ClassRole::Record) return o;
     if (!cls.createDefault)
@@ -135,14 +139,17 @@ class Cloner {
                              cls.fullName + " has no default instances to copy into");
     Ref<Object> copy = cls.createDefault();
     records_.push_back(copy);
-    clones_[o] = copy.get();
+    clones_.insert(it, Clone{o, copy.get()});
     copyStoredFields(*o, *copy);
     return copy.get();
   }
 
   const SceneObject& original_;
   Ref<SceneObject> root_;
-  std::unordered_map<const Object*, Object*> clones_;
+  // Each original in the tree (objects, transforms, components) and records copied so far with its
+  // clone; sorted by original once the tree is built.
+  using Clone = std::pair<const Object*, Object*>;
+  std::vector<Clone> clones_;
   std::vector<std::pair<const Component*, Component*>> components_;
   std::vector<Ref<Object>> records_;  // new records until a field holds them
 };

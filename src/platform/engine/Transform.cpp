@@ -59,26 +59,27 @@ Vector3 Transform::transformPoint(Vector3 local) const {
   return p;
 }
 
-// The root's inverse applies first, so the chain is walked up once to list it, then down.
-Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+// The top level's inverse applies first, so the chain is walked up once to list it, then down.
+bool Transform::undoLevelsBelow(const Transform* top, Vector3& p) const {
   constexpr size_t kInline = 32;
-  std::array<const Transform*, kInline> near{};
+  std::array<const Transform*, kInline> near;  // only the entries below `depth` are read
   std::vector<const Transform*> far;
   size_t depth = 0;
-  for (const Transform* t = this; t; t = t->parent_, ++depth) {
+  const Transform* t = this;
+  for (; t && t != top; t = t->parent_, ++depth) {
     if (depth < kInline)
       near[depth] = t;
     else
       far.push_back(t);
   }
-  Vector3 p = world;
-  for (size_t i = depth; i-- > 0;) {
-    const Transform* t = i < kInline ? near[i] : far[i - kInline];
-    p -= t->localPosition_;
-    if (t->localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(t->localRotation_) * p;
-    if (t->localScale_ != Vector3(1, 1, 1)) p /= t->localScale_;
-  }
-  return p;
+  if (t != top) return false;
+  for (size_t i = depth; i-- > 0;) (i < kInline ? near[i] : far[i - kInline])->undoLocal(p);
+  return true;
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+  undoLevelsBelow(nullptr, world);
+  return world;
 }
 
 Vector3 Transform::position() const {

@@ -41,6 +41,15 @@ class Transform : public Component {
   glm::mat4 worldToLocalMatrix() const;
   Vector3 transformPoint(Vector3 local) const;
   Vector3 inverseTransformPoint(Vector3 world) const;
+  // Turns a point given in the local space of `ancestor` (this transform or one above it) into
+  // this transform's local space: bit for bit inverseTransformPoint of the point's world position,
+  // for a caller that has `point` from ancestor.inverseTransformPoint. False, with `point` as it
+  // was, when `ancestor` is not above this transform.
+  bool inverseTransformPointFrom(const Transform& ancestor, Vector3& point) const {
+    if (parent_ != &ancestor) return undoLevelsBelow(&ancestor, point);
+    undoLocal(point);  // a child of `ancestor`, the common case, in registers
+    return true;
+  }
 
   // The deepest a hierarchy may be, a root being one level: what walks over children (activation,
   // destruction, cloning) may recurse through, whatever a script builds.
@@ -69,6 +78,16 @@ class Transform : public Component {
   friend class SceneObject;
   friend class Engine;
   friend class Scene;
+  // Applies this level's inverse (translation, rotation and scale undone in turn) to a point in
+  // the parent's space.
+  void undoLocal(Vector3& p) const {
+    p -= localPosition_;
+    if (localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(localRotation_) * p;
+    if (localScale_ != Vector3(1, 1, 1)) p /= localScale_;
+  }
+  // Applies the inverses of the levels from `top` (exclusive; none: from the root) down to this
+  // one; false, with `p` unchanged, when `top` is not above this transform.
+  bool undoLevelsBelow(const Transform* top, Vector3& p) const;
   // World position, rotation and (lossy) scale in one walk up the parents.
   struct Placement {
     Vector3 position{0, 0, 0};

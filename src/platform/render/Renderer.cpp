@@ -85,6 +85,7 @@ std::vector<Ref<Material>> Renderer::materials() {
   return out;
 }
 
+// Copies nothing while the block's values are those already set (equal stamps).
 void Renderer::setPropertyBlock(const Ref<MaterialPropertyBlock>& block) {
   if (block)
     block_ = block->values();

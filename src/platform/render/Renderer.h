@@ -7,8 +7,9 @@
 // - its materials: `sharedMaterials` (scene files store them as "sharedMaterials"), the first of
 //   which is `sharedMaterial`;
 // - a property block: values that override the materials' for this renderer only. Setting a block
-//   copies its values; a later change to the block object does not reach the renderer until it is
-//   set again.
+//   copies its values (nothing while they are the values already held: see
+//   ShaderProperties::stamp); a later change to the block object does not reach the renderer until
+//   it is set again.
 // A renderer is drawn only while it is enabled (the component's own flag) on an active object.
 //
 // `material`, as in engines, is this renderer's own material: the first read copies the shared

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine/ClassBuilder.h"
@@ -16,9 +17,13 @@ namespace {
 
 // Property names and their identifiers. Identifiers may be asked for from any thread (they are
 // plain names), so the table is locked.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
 struct PropertyIds {
   std::mutex mutex;
-  std::unordered_map<std::string, int32_t> byName;
+  std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> byName;
   std::vector<const std::string*> names{nullptr};  // index = id; 0 names nothing
 };
 PropertyIds& propertyIds() {
@@ -82,12 +87,17 @@ std::vector<std::string> Shader::registeredNames() {
 int32_t Shader::propertyToID(std::string_view name) {
   PropertyIds& ids = propertyIds();
   std::lock_guard lock(ids.mutex);
-  auto [it, added] = ids.byName.try_emplace(std::string(name), 0);
-  if (added) {
-    it->second = static_cast<int32_t>(ids.names.size());
-    ids.names.push_back(&it->first);
-  }
+  if (auto it = ids.byName.find(name); it != ids.byName.end()) return it->second;
+  auto it = ids.byName.emplace(std::string(name), static_cast<int32_t>(ids.names.size())).first;
+  ids.names.push_back(&it->first);
   return it->second;
+}
+
+int32_t Shader::findPropertyID(std::string_view name) {
+  PropertyIds& ids = propertyIds();
+  std::lock_guard lock(ids.mutex);
+  auto it = ids.byName.find(name);
+  return it == ids.byName.end() ? 0 : it->second;
 }
 
 const std::string* Shader::propertyName(int32_t id) {

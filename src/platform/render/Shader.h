@@ -67,6 +67,8 @@ class Shader : public engine::Object {
 
   // The identifier of a property name (registered on first use).
   static int32_t propertyToID(std::string_view name);
+  // The identifier of a name already registered; 0 for one never registered.
+  static int32_t findPropertyID(std::string_view name);
   // The name of an identifier; null for one that propertyToID never gave.
   static const std::string* propertyName(int32_t id);
   // The name of an identifier; throws std::invalid_argument naming it when unknown.

@@ -1,5 +1,7 @@
 #pragma once
-// Shader property values by name: what materials and property blocks hold.
+// Shader property values by name: what materials and property blocks hold. They are kept flat,
+// under the names' identifiers (Shader::propertyToID), so that setting a value by identifier finds
+// no name.
 //
 // A name holds one value at a time: a number (set as a float or as an integer, kept as it was
 // set), a vector (colours are kept as vectors (r, g, b, a), so that a colour reads back as a
@@ -12,10 +14,10 @@
 // offset (0, 0). A float read of an integer gives the integer; an integer read of a float gives
 // the float truncated toward zero.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -38,25 +40,60 @@ struct ShaderValue {
 
 class ShaderProperties {
  public:
-  using Map = std::map<std::string, ShaderValue, std::less<>>;
+  // One property's value under its identifier (Shader::propertyToID).
+  struct Entry {
+    int32_t id;
+    ShaderValue value;
+  };
 
-  void setFloat(std::string_view name, float v);
-  void setInt(std::string_view name, int32_t v);
-  void setVector(std::string_view name, Vector4 v);
-  void setTexture(std::string_view name, engine::Ref<Texture> t);
+  ShaderProperties() = default;
+  ShaderProperties(const ShaderProperties&) = default;
+  ShaderProperties(ShaderProperties&& other) noexcept;
+  // Copies nothing when the two hold the same stamp (see stamp()).
+  ShaderProperties& operator=(const ShaderProperties& other);
+  ShaderProperties& operator=(ShaderProperties&& other) noexcept;
+  ~ShaderProperties() = default;
+
+  void setFloat(std::string_view name, float v) { setFloat(Shader::propertyToID(name), v); }
+  void setInt(std::string_view name, int32_t v) { setInt(Shader::propertyToID(name), v); }
+  void setVector(std::string_view name, const Vector4& v) {
+    setVector(Shader::propertyToID(name), v);
+  }
+  void setTexture(std::string_view name, engine::Ref<Texture> t) {
+    setTexture(Shader::propertyToID(name), std::move(t));
+  }
+  // By identifier; an identifier that names nothing throws std::invalid_argument.
+  void setFloat(int32_t id, float v);
+  void setInt(int32_t id, int32_t v);
+  void setVector(int32_t id, const Vector4& v);  // by reference: no packing into registers
+  void setTexture(int32_t id, engine::Ref<Texture> t);
 
   const ShaderValue* find(std::string_view name) const;
+  const ShaderValue* find(int32_t id) const;
   bool contains(std::string_view name) const { return find(name) != nullptr; }
-  bool empty() const { return values_.empty(); }
-  size_t size() const { return values_.size(); }
-  void clear() { values_.clear(); }
-  const Map& values() const { return values_; }
+  bool empty() const { return entries_.empty(); }
+  size_t size() const { return entries_.size(); }
+  void clear();
+  // In the order of the identifiers.
+  const std::vector<Entry>& entries() const { return entries_; }
   // Sets every value of `other` here (values of other names stay).
   void setAll(const ShaderProperties& other);
 
+  // Names the values held: 0 when empty; otherwise a number given when the values last changed
+  // and carried along by copies. Equal stamps mean equal values (setting a value that is already
+  // held, bit for bit, keeps the stamp).
+  uint64_t stamp() const { return stamp_; }
+
  private:
-  ShaderValue& slot(std::string_view name, ShaderValue::Kind kind);
-  Map values_;
+  // The value under `id` with the given kind: added, or replaced by the kind's zero value when
+  // it holds another kind (both change the stamp).
+  ShaderValue& slot(int32_t id, ShaderValue::Kind kind);
+  // The first entry whose identifier is not below `id`.
+  std::vector<Entry>::iterator at(int32_t id);
+  void changed();
+
+  std::vector<Entry> entries_;
+  uint64_t stamp_ = 0;
 };
 
 // The named and by-identifier readers and writers shared by Material and MaterialPropertyBlock.
@@ -125,12 +162,12 @@ class ShaderPropertyAccess {
   }
 
   // By identifier (Shader::propertyToID); an identifier that names nothing throws.
-  void setFloat(int32_t id, float v) { setFloat(Shader::requirePropertyName(id), v); }
-  void setInt(int32_t id, int32_t v) { setInt(Shader::requirePropertyName(id), v); }
-  void setVector(int32_t id, Vector4 v) { setVector(Shader::requirePropertyName(id), v); }
-  void setColor(int32_t id, Color c) { setColor(Shader::requirePropertyName(id), c); }
+  void setFloat(int32_t id, float v) { self().mutableValues().setFloat(id, v); }
+  void setInt(int32_t id, int32_t v) { self().mutableValues().setInt(id, v); }
+  void setVector(int32_t id, Vector4 v) { self().mutableValues().setVector(id, v); }
+  void setColor(int32_t id, Color c) { setVector(id, Vector4{c.r, c.g, c.b, c.a}); }
   void setTexture(int32_t id, engine::Ref<Texture> t) {
-    setTexture(Shader::requirePropertyName(id), std::move(t));
+    self().mutableValues().setTexture(id, std::move(t));
   }
   float getFloat(int32_t id) const { return getFloat(Shader::requirePropertyName(id)); }
   int32_t getInt(int32_t id) const { return getInt(Shader::requirePropertyName(id)); }

@@ -106,6 +106,48 @@ TEST_F(CurveMaskRoot, EveryLateTickHandsEachChildTheCurrentRectangleAndSprite) {
   EXPECT_EQ(drawn(*child, "_AlphaMask")->texture, own->m_mainSprite->texture());
 }
 
+// The mask root undoes its own levels once for all its images; what each image gets must be, bit
+// for bit, what SetMaskArea with the world corners gives it, wherever the image is.
+TEST_F(CurveMaskRoot, EveryImageGetsExactlyWhatTheWorldCornersGive) {
+  board->transform().setLocalPosition({0.37f, -1.13f, 0.5f});
+  maskObject->transform().setLocalPosition({0.1f, 0.23f, 0});
+  maskObject->transform().setLocalRotation(glm::angleAxis(0.3f, Vector3(0, 0, 1)));
+  maskObject->transform().setLocalScale({1.3f, 0.7f, 1});
+  auto middle = object("Middle", maskObject.get(), {-0.41f, 0.19f, 0});
+  middle->transform().setLocalRotation(glm::angleAxis(-0.7f, Vector3(0, 0, 1)));
+  middle->transform().setLocalScale({0.9f, 1.1f, 1});
+  struct Case {
+    const char* where;
+    Ref<CurveItem> image;
+  };
+  const Case cases[] = {
+      {"a child of the mask root", item(*maskObject, {1, 1}, "Child")},
+      {"below another object under the mask root", item(*middle, {1, 1}, "Deeper")},
+      {"outside the mask root", item(*board, {1, 1}, "Outside")},
+  };
+  for (const Case& c : cases) {
+    c.image->transform()->setLocalPosition({0.33f, 0.17f, 0});
+    c.image->transform()->setLocalRotation(glm::angleAxis(0.2f, Vector3(0, 0, 1)));
+    c.image->m_mainSprite = maskSprite;
+  }
+  engine.tick();                                             // builds
+  for (const Case& c : cases) mask->AddCurveChild(c.image);  // the first one is listed already
+  for (int frame = 0; frame < 3; ++frame) {
+    maskObject->transform().setLocalPosition({0.1f + 0.013f * static_cast<float>(frame), 0.23f, 0});
+    engine.tick();
+    auto corners = own->worldCorners();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.where);
+      const char* names[] = {"_AlphaMask_ST", "_AlphaArea"};
+      Vector4 pushed[2];
+      for (int i = 0; i < 2; ++i) pushed[i] = drawnVector(*c.image, names[i]);
+      c.image->SetMaskArea((*corners)[0], (*corners)[1], maskSprite);
+      for (int i = 0; i < 2; ++i) EXPECT_EQ(pushed[i], drawnVector(*c.image, names[i])) << names[i];
+    }
+    own->mVector3Pool->recycle(corners);
+  }
+}
+
 TEST_F(CurveMaskRoot, ImagesAreUpdatedBeforeSkeletalChildrenEachInRegistrationOrder) {
   auto a = item(*maskObject, {1, 1}, "A");
   auto b = item(*maskObject, {1, 1}, "B");

@@ -85,4 +85,35 @@ TEST(DeepHierarchyTest, WorldValuesOfADeepChainMatchTheMatrices) {
   EXPECT_NEAR(deepest.lossyScale().x, std::pow(1.01f, 142.0f), 1e-2f);
 }
 
+// A point handed down from an ancestor's space ends bit for bit where the walk from the world does,
+// whether the ancestor is the object itself, its parent or far up (beyond the walk's inline list).
+TEST(DeepHierarchyTest, PointsFromAnAncestorsSpaceMatchTheWalkFromTheWorld) {
+  Engine engine;
+  std::vector<Ref<SceneObject>> chain{SceneObject::create("0")};
+  for (int i = 1; i < 100; ++i) {
+    Ref<SceneObject> o = SceneObject::create(std::to_string(i));
+    o->transform().setParent(&chain.back()->transform(), false);
+    o->transform().setLocalPosition(Vector3(0.37f, -0.21f * static_cast<float>(i % 3), 0.1f));
+    o->transform().setLocalScale(Vector3(i % 4 == 0 ? 1.3f : 1.0f, i % 6 == 0 ? 0.7f : 1.0f, 1));
+    o->transform().setLocalEulerAngles(Vector3(0, i % 5 == 0 ? 3.0f : 0.0f, 17.0f * (i % 2)));
+    chain.push_back(o);
+  }
+  const Transform& deepest = chain.back()->transform();
+  const Vector3 world(1.7f, -2.3f, 0.9f);
+  const Vector3 expected = deepest.inverseTransformPoint(world);
+  for (size_t above : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{99}}) {
+    SCOPED_TRACE(above);
+    const Transform& ancestor = chain[chain.size() - 1 - above]->transform();
+    Vector3 p = ancestor.inverseTransformPoint(world);
+    ASSERT_TRUE(deepest.inverseTransformPointFrom(ancestor, p));
+    EXPECT_EQ(p, expected);
+  }
+  Ref<SceneObject> stranger = SceneObject::create("stranger");
+  Vector3 p = world;
+  EXPECT_FALSE(deepest.inverseTransformPointFrom(stranger->transform(), p));
+  EXPECT_EQ(p, world) << "a point from a transform that is not above is left as it was";
+  EXPECT_FALSE(chain.front()->transform().inverseTransformPointFrom(deepest, p))
+      << "a transform below is not above";
+}
+
 }  // namespace

@@ -564,3 +564,49 @@ TEST_F(LifecycleTest, ManyDestroyedObjectsKeepTheirOrder) {
     if ((kObjects - 1 - i) % 3 != 0) updates.push_back(std::to_string(i) + ":update");
   EXPECT_EQ(only(take(), {"update"}), updates);
 }
+
+// Components placed in the scene after later ones, and a list compacted between destructions:
+// destruction events come once each in request order, and broadcasts keep creation order.
+TEST_F(LifecycleTest, LatePlacementAndCompactionKeepDestructionAndBroadcastOrder) {
+  std::vector<Ref<SceneObject>> early;  // created first, placed after the others
+  for (int i = 0; i < 3; ++i) {
+    early.push_back(SceneObject::createDetached("early"));
+    add(*early.back(), "e" + std::to_string(i));
+  }
+  constexpr int kObjects = 200;
+  std::vector<Ref<SceneObject>> objects;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(SceneObject::create("o"));
+    add(*objects.back(), std::to_string(i));
+  }
+  engine.activeScene().addRoot(early[1]);
+  engine.activeScene().addRoot(early[0]);
+  engine.tick();
+  take();
+  // Three quarters destroyed in one frame: enough holes for the list to be compacted after it.
+  Events expected;
+  for (int i = 0; i < kObjects; ++i) {
+    if (i % 4 == 3) continue;
+    engine.destroy(objects[static_cast<size_t>(i)].get());
+    expected.push_back(std::to_string(i) + ":onDestroy");
+  }
+  engine.tick();
+  EXPECT_EQ(only(take(), {"onDestroy"}), expected);
+  // After the compaction: one placed late, then survivors destroyed from the last backwards.
+  engine.activeScene().addRoot(early[2]);
+  expected.clear();
+  for (int i = kObjects - 1; i >= kObjects / 2; --i) {
+    if (i % 4 != 3) continue;
+    engine.destroy(objects[static_cast<size_t>(i)].get());
+    expected.push_back(std::to_string(i) + ":onDestroy");
+  }
+  engine.destroy(early[0].get());
+  expected.push_back("e0:onDestroy");
+  engine.tick();
+  EXPECT_EQ(only(take(), {"onDestroy"}), expected);
+  engine.setPaused(true);
+  Events paused{"e1:pause", "e2:pause"};
+  for (int i = 3; i < kObjects / 2; i += 4) paused.push_back(std::to_string(i) + ":pause");
+  EXPECT_EQ(take(), paused);
+  engine.setPaused(false);
+}

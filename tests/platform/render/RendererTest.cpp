@@ -1,6 +1,11 @@
 // Renderers: shared and own materials, property blocks, bounds of what they draw.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
+#include <tuple>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/DefaultMaterials.h"
@@ -97,6 +102,61 @@ TEST_F(RendererTest, PropertyBlocksAreCopiedInAndOut) {
   EXPECT_EQ(read->getVector("_Center"), Vector4(0, 0, 20, 1));
   r->setPropertyBlock(nullptr);
   EXPECT_FALSE(r->hasPropertyBlock());
+}
+
+// Setting a block again copies nothing while its values are unchanged; every kind of change must
+// still reach the renderer, also one that compares equal as a number (-0 over 0).
+TEST_F(RendererTest, EveryChangeToABlockReachesTheRendererWhenSetAgain) {
+  auto texture = make<Texture2D>(4, 4);
+  auto other = make<Texture2D>(4, 4);
+  struct Case {
+    const char* change;
+    std::function<void(MaterialPropertyBlock&)> apply;
+  };
+  const Case cases[] = {
+      {"a new name", [](MaterialPropertyBlock& b) { b.setFloat("_AreaHeight", 3); }},
+      {"another float", [](MaterialPropertyBlock& b) { b.setFloat("_AreaWidth", 2.5f); }},
+      {"-0 over 0", [](MaterialPropertyBlock& b) { b.setFloat("_Zero", -0.0f); }},
+      {"an integer where a float was", [](MaterialPropertyBlock& b) { b.setInt("_AreaWidth", 2); }},
+      {"a vector component",
+       [](MaterialPropertyBlock& b) {
+         b.setVector("_Center", {0, 0, 20, 0.5f});
+       }},
+      {"another texture", [&](MaterialPropertyBlock& b) { b.setTexture("_MainTex", other); }},
+      {"no texture", [](MaterialPropertyBlock& b) { b.setTexture("_MainTex", nullptr); }},
+      {"cleared and refilled", [](MaterialPropertyBlock& b) {
+         b.clear();
+         b.setFloat("_AreaWidth", 2);
+       }}};
+  const auto bits = [](const ShaderProperties& p) {
+    std::vector<std::tuple<int32_t, int, uint32_t, int32_t, Vector4, const Texture*>> out;
+    for (const auto& e : p.entries())
+      out.emplace_back(e.id, static_cast<int>(e.value.kind),
+                       std::bit_cast<uint32_t>(e.value.number), e.value.integer, e.value.vector,
+                       e.value.texture.get());
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto r = SceneObject::create("item")->addComponent<MeshRenderer>();
+    Ref<MaterialPropertyBlock> block = make<MaterialPropertyBlock>();
+    block->setFloat("_AreaWidth", 2);
+    block->setFloat("_Zero", 0.0f);
+    block->setVector("_Center", {0, 0, 20, 1});
+    block->setTexture("_MainTex", texture);
+    r->setPropertyBlock(block);
+    // The same values again keep the renderer's copy as it is.
+    const uint64_t stamp = r->propertyBlockValues().stamp();
+    block->setFloat("_AreaWidth", 2);
+    block->setTexture("_MainTex", texture);
+    r->setPropertyBlock(block);
+    EXPECT_EQ(r->propertyBlockValues().stamp(), stamp);
+
+    c.apply(*block);
+    r->setPropertyBlock(block);
+    EXPECT_EQ(bits(r->propertyBlockValues()), bits(block->values()));
+    EXPECT_NE(r->propertyBlockValues().stamp(), stamp);
+  }
 }
 
 TEST_F(RendererTest, BoundsFollowTheMeshOrSpriteIntoTheWorld) {

@@ -13,10 +13,13 @@ bool sameValues(const ShaderProperties* a, const ShaderProperties* b) {
   if (a == b) return true;
   const bool aEmpty = !a || a->empty(), bEmpty = !b || b->empty();
   if (aEmpty || bEmpty) return aEmpty && bEmpty;
+  if (a->stamp() == b->stamp()) return true;
   if (a->size() != b->size()) return false;
-  auto ia = a->values().begin();
-  for (auto ib = b->values().begin(); ib != b->values().end(); ++ia, ++ib)
-    if (ia->first != ib->first || !sameValue(ia->second, ib->second)) return false;
+  auto ia = a->entries().begin();
+  for (const ShaderProperties::Entry& eb : b->entries()) {
+    if (ia->id != eb.id || !sameValue(ia->value, eb.value)) return false;
+    ++ia;
+  }
   return true;
 }
 

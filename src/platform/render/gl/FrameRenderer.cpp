@@ -28,9 +28,11 @@ using engine::Vector3;
 namespace {
 
 const ShaderValue* lookup(const ShaderProperties* block, const Material& m, std::string_view name) {
+  const int32_t id = Shader::findPropertyID(name);
+  if (id == 0) return nullptr;  // a name never set anywhere
   if (block)
-    if (const ShaderValue* v = block->find(name)) return v;
-  return m.values().find(name);
+    if (const ShaderValue* v = block->find(id)) return v;
+  return m.values().find(id);
 }
 
 float numberOf(const ShaderValue& v) {

@@ -1,19 +1,18 @@
 #include "platform/render/gl/Window.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <cstdlib>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/render/gl/SdlLibrary.h"
 
 namespace platform::render::gl {
 
 namespace {
 
 std::string keyName(SDL_Keycode key) {
-  std::string name = SDL_GetKeyName(key);
+  std::string name = sdl().SDL_GetKeyName(key);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
 }
@@ -28,54 +27,55 @@ Window::Window(const std::string& title, int32_t width, int32_t height) {
   // No display and no driver asked for: say so before SDL tries its drivers (and prints of them).
   if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
     throw GlUnavailable("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    throw GlUnavailable(std::string("no window: ") + SDL_GetError());
+  if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0)
+    throw GlUnavailable(std::string("no window: ") + sdl().SDL_GetError());
   // Without a display SDL falls back to drivers that show nothing; unless asked for by name
   // (SDL_VIDEODRIVER), that is no window.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver =
+      sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((!asked || !*asked) && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
-    SDL_Quit();
+    sdl().SDL_Quit();
     throw GlUnavailable("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  sdl().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* w =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+      sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!w) {
-    const std::string reason = SDL_GetError();
-    SDL_Quit();
+    const std::string reason = sdl().SDL_GetError();
+    sdl().SDL_Quit();
     throw GlUnavailable("no window: " + reason);
   }
-  SDL_GLContext c = SDL_GL_CreateContext(w);
+  SDL_GLContext c = sdl().SDL_GL_CreateContext(w);
   if (!c) {
-    const std::string reason = SDL_GetError();
-    SDL_DestroyWindow(w);
-    SDL_Quit();
+    const std::string reason = sdl().SDL_GetError();
+    sdl().SDL_DestroyWindow(w);
+    sdl().SDL_Quit();
     throw GlUnavailable("no OpenGL ES 3 context for the window: " + reason);
   }
   window_ = w;
   context_ = c;
-  SDL_GL_MakeCurrent(w, c);
-  SDL_GL_SetSwapInterval(1);
+  sdl().SDL_GL_MakeCurrent(w, c);
+  sdl().SDL_GL_SetSwapInterval(1);
 }
 
 Window::~Window() {
-  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  SDL_Quit();
+  sdl().SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  sdl().SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  sdl().SDL_Quit();
 }
 
 void Window::drawableSize(int32_t& width, int32_t& height) const {
-  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
+  sdl().SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
 }
 
 void Window::swap() {
-  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  sdl().SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
 bool Window::pump() {
@@ -83,7 +83,7 @@ bool Window::pump() {
   SDL_Event e;
   bool open = true;
   int32_t w = 0, h = 0;
-  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+  sdl().SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
   int32_t dw = 0, dh = 0;
   drawableSize(dw, dh);
   // Window points to drawable pixels, y up from the bottom.
@@ -93,7 +93,7 @@ bool Window::pump() {
     return engine::Vector2(static_cast<float>(x) * sx,
                            static_cast<float>(dh) - static_cast<float>(y) * sy);
   };
-  while (SDL_PollEvent(&e)) {
+  while (sdl().SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         open = false;
