@@ -8,6 +8,12 @@
 //   Loop/PositionSet:    `transform.localPosition = v`                                 (<= 1.8x)
 //   Loop/VectorFieldGet: `local p = c.offset`, a Vector3 field of a component          (<= 2.0x)
 //   Loop/VectorFieldSet: `c.offset = v`                                                (<= 2.0x)
+// and, with no goal of their own, the other ways scripts use a value type:
+//   Loop/VectorNew:      `local w = V3(i, 2, 3)`, a constructor
+//   Loop/VectorGet:      `local x = v.x`
+//   Loop/VectorDerived:  `local m = v.magnitude`, a member computed from the components
+//   Loop/RectDerived:    `local m = r.xMax`
+//   Loop/VectorConstant: `local u = V3.up`, a class-wide constant
 // Every loop runs 100,000 times per iteration; compare the times of one run.
 #include <benchmark/benchmark.h>
 
@@ -51,8 +57,27 @@ const char* const kBodies[] = {
     "o.transform.localPosition = v",
     "local p = o.offset",
     "o.offset = v",
+    "local w = V3(i, 2, 3)",
+    "local x = v.x",
+    "local m = v.magnitude",
+    "local m = r.xMax",
+    "local u = V3.up",
 };
-enum Body { StringLen, BoundMethod, FieldGet, FieldGetSet, VectorSet, PositionSet, VecGet, VecSet };
+enum Body {
+  StringLen,
+  BoundMethod,
+  FieldGet,
+  FieldGetSet,
+  VectorSet,
+  PositionSet,
+  VecGet,
+  VecSet,
+  VectorNew,
+  VectorGet,
+  VectorDerived,
+  RectDerived,
+  VectorConstant
+};
 
 // `o` for each body: none (the string loop), a board, a transform's owner, a mover.
 const char* objectFor(int body) {
@@ -78,7 +103,9 @@ void Loop(benchmark::State& state) {
   LuaEnv env;
   std::string code = std::string("local o = (function() ") + objectFor(body) +
                      " end)()\n"
-                     "local v = Host.Engine.Vector3(1, 2, 3)\n"
+                     "local V3 = Host.Engine.Vector3\n"
+                     "local v = V3(1, 2, 3)\n"
+                     "local r = Host.Engine.Rect(1, 2, 3, 4)\n"
                      "local s = 'reel'\n"
                      "loop = function() for i = 1, 100000 do " +
                      kBodies[body] + " end end";
@@ -103,6 +130,6 @@ void Loop(benchmark::State& state) {
   state.SetLabel(kBodies[body]);
   state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(Loop)->DenseRange(StringLen, VecSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Loop)->DenseRange(StringLen, VectorConstant)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // space. Internal to the binding layer.
 #include <lua.hpp>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "platform/engine/ClassDesc.h"
 #include "platform/lua/LuaRef.h"
+#include "platform/lua/Values.h"
 
 namespace platform::lua::detail {
 
@@ -45,8 +47,12 @@ struct Binding {
   std::deque<OpInfo> ops;
   std::unordered_set<const eng::ClassDesc*> exposedClasses;
   std::unordered_set<const eng::EnumDesc*> exposedEnums;
-  int objectCache = LUA_NOREF;  // weak-valued: Object* -> its userdata
-  int valueMeta[6] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+  int objectCache = LUA_NOREF;                   // weak-valued: Object* -> its userdata
+  std::array<int, kValueKinds> valueMeta = [] {  // a metatable a value kind, by slot
+    std::array<int, kValueKinds> refs{};
+    refs.fill(LUA_NOREF);
+    return refs;
+  }();
   int viewMeta = LUA_NOREF;
   int viewCache = LUA_NOREF;     // weak-valued: field address -> its view
   int callableMeta = LUA_NOREF;  // C++ callback targets seen by scripts

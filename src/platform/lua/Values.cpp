@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,39 +29,51 @@ const char kValueTag = 0;
 
 namespace {
 
-constexpr int kKinds = 6;
-int slotOf(Kind k) {
-  return static_cast<int>(k) - static_cast<int>(Kind::Vector2);
+// The slot of a value kind: its place in kKinds and in Binding::valueMeta.
+constexpr int slotOf(Kind k) {
+  return static_cast<int>(k) - static_cast<int>(kFirstValueKind);
 }
-Kind kindAt(int slot) {
-  return static_cast<Kind>(slot + static_cast<int>(Kind::Vector2));
-}
-
-int componentCount(Kind k) {
-  switch (k) {
-    case Kind::Vector2:
-      return 2;
-    case Kind::Vector3:
-      return 3;
-    default:
-      return 4;
-  }
+constexpr Kind kindAt(int slot) {
+  return static_cast<Kind>(slot + static_cast<int>(kFirstValueKind));
 }
 
-// The component index of a field name, or -1.
-int componentOf(Kind k, std::string_view name) {
-  static constexpr const char* kXyzw[] = {"x", "y", "z", "w"};
-  static constexpr const char* kRgba[] = {"r", "g", "b", "a"};
-  static constexpr const char* kRect[] = {"x", "y", "width", "height"};
-  const char* const* names = k == Kind::Color ? kRgba : k == Kind::Rect ? kRect : kXyzw;
-  for (int i = 0; i < componentCount(k); ++i)
-    if (name == names[i]) return i;
-  return -1;
-}
+// --- what tells one kind from another ---
 
-bool isVector(Kind k) {
-  return k == Kind::Vector2 || k == Kind::Vector3 || k == Kind::Vector4;
-}
+// Names are string views so that a look-up compares lengths before it compares characters.
+struct Member {  // an instance member computed from the components
+  std::string_view name;
+  void (*push)(lua_State* L, const ValueBox& b);
+};
+struct Constant {  // a class-wide constant
+  std::string_view name;
+  float v[4];
+};
+
+// What arithmetic a kind has.
+enum : unsigned {
+  kScalable = 1,  // + and - of its own kind, * and / by a number, Lerp
+  kVector = 2,    // unary minus, Distance, Dot
+};
+constexpr std::string_view kXy[] = {"x", "y"};
+constexpr std::string_view kXyz[] = {"x", "y", "z"};
+constexpr std::string_view kXyzw[] = {"x", "y", "z", "w"};
+constexpr std::string_view kRgba[] = {"r", "g", "b", "a"};
+constexpr std::string_view kRectFields[] = {"x", "y", "width", "height"};
+
+// All that tells one value kind from another (the table kKinds below holds one a kind). Components
+// past a kind's count start at 0 in every box, so a Vector2 box stored as a Vector3 gives z = 0,
+// and arithmetic runs over all four.
+struct KindDesc {
+  std::span<const std::string_view> fields;  // the names of the components in use
+  const char* format;                        // tostring, given all four components
+  unsigned arithmetic;                       // kScalable, kVector
+  std::span<const Member> members;           // read-only, computed from the components
+  std::span<const Constant> constants;       // class-wide, made afresh on every read
+  std::span<const luaL_Reg> functions;       // class-wide
+};
+constexpr const KindDesc& describe(Kind k);
+
+// --- boxes and arguments ---
 
 ValueBox* newBox(lua_State* L, Kind k) {
   auto* box = static_cast<ValueBox*>(lua_newuserdatauv(L, sizeof(ValueBox), 0));
@@ -92,19 +109,6 @@ ValueBox& boxArg(lua_State* L, int idx, Kind k, const char* what) {
   return *box;
 }
 
-float magnitudeOf(const ValueBox& b) {
-  float s = 0;
-  for (int i = 0; i < componentCount(b.kind); ++i) s += b.v[i] * b.v[i];
-  return std::sqrt(s);
-}
-
-eng::Quaternion toQuat(const ValueBox& b) {
-  return eng::Quaternion(b.v[3], b.v[0], b.v[1], b.v[2]);  // glm: w first
-}
-void pushQuat(lua_State* L, const eng::Quaternion& q) {
-  pushFloats(L, Kind::Quaternion, q.x, q.y, q.z, q.w);
-}
-
 // The value a metamethod runs on (a script with the debug library can call one with anything).
 ValueBox& selfBox(lua_State* L) {
   ValueBox* box = toValueBox(L, 1);
@@ -114,237 +118,127 @@ ValueBox& selfBox(lua_State* L) {
   return *box;
 }
 
-// --- instance members ---
+// The kind a class-wide closure was made for (its first upvalue holds the slot).
+Kind closureKind(lua_State* L) {
+  return kindAt(static_cast<int>(lua_tointegerx(L, lua_upvalueindex(1), nullptr)));
+}
 
+// A string key at idx; nullopt for any other key (which reads as nil, as on a table).
+std::optional<std::string_view> nameArg(lua_State* L, int idx) {
+  if (lua_type(L, idx) != LUA_TSTRING) return std::nullopt;
+  size_t n = 0;
+  const char* s = lua_tolstring(L, idx, &n);
+  return std::string_view(s, n);
+}
+
+bool isVector(Kind k) {
+  return describe(k).arithmetic & kVector;
+}
+bool isScalable(Kind k) {
+  return describe(k).arithmetic & kScalable;
+}
+
+float magnitudeOf(const ValueBox& b) {
+  float s = 0;
+  for (size_t i = 0; i < describe(b.kind).fields.size(); ++i) s += b.v[i] * b.v[i];
+  return std::sqrt(s);
+}
+
+eng::Quaternion toQuat(const ValueBox& b) {
+  return eng::Quaternion(b.v[3], b.v[0], b.v[1], b.v[2]);  // glm: w first
+}
+void pushQuat(lua_State* L, const eng::Quaternion& q) {
+  pushFloats(L, Kind::Quaternion, q.x, q.y, q.z, q.w);
+}
+eng::Vector3 toVec3(const ValueBox& b) {
+  return {b.v[0], b.v[1], b.v[2]};
+}
+eng::Rect toRect(const ValueBox& b) {
+  return {b.v[0], b.v[1], b.v[2], b.v[3]};
+}
+
+// --- instance members computed from the components ---
+//
+// Each pushes the member of the value b (at index 1); valueIndex finds them by name.
+
+void vectorMagnitude(lua_State* L, const ValueBox& b) {
+  lua_pushnumber(L, magnitudeOf(b));
+}
+void vectorSqrMagnitude(lua_State* L, const ValueBox& b) {
+  const float m = magnitudeOf(b);
+  lua_pushnumber(L, m * m);
+}
+void vectorNormalized(lua_State* L, const ValueBox& b) {
+  const float m = magnitudeOf(b);
+  ValueBox* out = newBox(L, b.kind);
+  for (int i = 0; i < 4; ++i) out->v[i] = m > 1e-5f ? b.v[i] / m : 0.0f;
+}
+
+void quaternionEulerAngles(lua_State* L, const ValueBox& b) {
+  const eng::Vector3 e = eng::quaternionToEuler(toQuat(b));
+  pushFloats(L, Kind::Vector3, e.x, e.y, e.z);
+}
+
+void rectXMin(lua_State* L, const ValueBox& b) {
+  lua_pushnumber(L, toRect(b).xMin());
+}
+void rectYMin(lua_State* L, const ValueBox& b) {
+  lua_pushnumber(L, toRect(b).yMin());
+}
+void rectXMax(lua_State* L, const ValueBox& b) {
+  lua_pushnumber(L, toRect(b).xMax());
+}
+void rectYMax(lua_State* L, const ValueBox& b) {
+  lua_pushnumber(L, toRect(b).yMax());
+}
+void rectCenter(lua_State* L, const ValueBox& b) {
+  const eng::Vector2 c = toRect(b).center();
+  pushFloats(L, Kind::Vector2, c.x, c.y);
+}
+void rectPosition(lua_State* L, const ValueBox& b) {
+  pushFloats(L, Kind::Vector2, b.v[0], b.v[1]);
+}
+void rectSize(lua_State* L, const ValueBox& b) {
+  pushFloats(L, Kind::Vector2, b.v[2], b.v[3]);
+}
+
+// r:Contains(point): whether a Vector2 (or the x and y of a Vector3) lies in the rectangle.
 int rectContains(lua_State* L) {
   ValueBox& r = boxArg(L, 1, Kind::Rect, "Rect.Contains");
   ValueBox* p = toValueBox(L, 2);
   if (!p || (p->kind != Kind::Vector2 && p->kind != Kind::Vector3))
     throw std::runtime_error("Rect.Contains: argument 1: expected Vector2, got " +
                              std::string(lua_typename(L, lua_type(L, 2))));
-  eng::Rect rect{r.v[0], r.v[1], r.v[2], r.v[3]};
-  lua_pushboolean(L, rect.contains({p->v[0], p->v[1]}));
+  lua_pushboolean(L, toRect(r).contains({p->v[0], p->v[1]}));
   return 1;
 }
-
-int valueIndex(lua_State* L) {
-  ValueBox& b = selfBox(L);
-  if (lua_type(L, 2) != LUA_TSTRING) {
-    lua_pushnil(L);
-    return 1;
-  }
-  size_t n = 0;
-  const char* s = lua_tolstring(L, 2, &n);
-  const std::string_view key(s, n);
-  if (const int c = componentOf(b.kind, key); c >= 0) {
-    lua_pushnumber(L, b.v[c]);
-    return 1;
-  }
-  if (isVector(b.kind)) {
-    const float m = magnitudeOf(b);
-    if (key == "magnitude") {
-      lua_pushnumber(L, m);
-      return 1;
-    }
-    if (key == "sqrMagnitude") {
-      lua_pushnumber(L, m * m);
-      return 1;
-    }
-    if (key == "normalized") {
-      ValueBox* out = newBox(L, b.kind);
-      for (int i = 0; i < 4; ++i) out->v[i] = m > 1e-5f ? b.v[i] / m : 0.0f;
-      return 1;
-    }
-  } else if (b.kind == Kind::Quaternion) {
-    if (key == "eulerAngles") {
-      const eng::Vector3 e = eng::quaternionToEuler(toQuat(b));
-      pushFloats(L, Kind::Vector3, e.x, e.y, e.z);
-      return 1;
-    }
-  } else if (b.kind == Kind::Rect) {
-    const eng::Rect r{b.v[0], b.v[1], b.v[2], b.v[3]};
-    if (key == "xMin" || key == "yMin" || key == "xMax" || key == "yMax") {
-      lua_pushnumber(L, key == "xMin"   ? r.xMin()
-                        : key == "yMin" ? r.yMin()
-                        : key == "xMax" ? r.xMax()
-                                        : r.yMax());
-      return 1;
-    }
-    if (key == "center") {
-      pushFloats(L, Kind::Vector2, r.center().x, r.center().y);
-      return 1;
-    }
-    if (key == "position" || key == "size") {
-      if (key == "position")
-        pushFloats(L, Kind::Vector2, r.x, r.y);
-      else
-        pushFloats(L, Kind::Vector2, r.width, r.height);
-      return 1;
-    }
-    if (key == "Contains") {
-      lua_pushcfunction(L, trampoline<rectContains>);
-      return 1;
-    }
-  }
-  throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no member '" +
-                           std::string(key) + "'");
+void rectContainsMethod(lua_State* L, const ValueBox&) {
+  lua_pushcfunction(L, trampoline<rectContains>);
 }
 
-int valueNewIndex(lua_State* L) {
-  ValueBox& b = selfBox(L);
-  size_t n = 0;
-  const char* s = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &n) : "?";
-  const std::string_view key(s, n);
-  const int c = componentOf(b.kind, key);
-  if (c < 0)
-    throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no field '" +
-                             std::string(key) + "'");
-  // The message is built only when the value is not a number.
-  int isNumber = 0;
-  const lua_Number v = lua_tonumberx(L, 3, &isNumber);
-  if (isNumber && lua_type(L, 3) == LUA_TNUMBER) {
-    b.v[c] = static_cast<float>(v);
-    return 0;
-  }
-  const std::string what = std::string(valueKindName(b.kind)) + "." + std::string(key);
-  b.v[c] = numberArg(L, 3, what.c_str());
-  return 0;
-}
+constexpr Member kVectorMembers[] = {{"magnitude", vectorMagnitude},
+                                     {"sqrMagnitude", vectorSqrMagnitude},
+                                     {"normalized", vectorNormalized}};
+constexpr Member kQuaternionMembers[] = {{"eulerAngles", quaternionEulerAngles}};
+constexpr Member kRectMembers[] = {{"xMin", rectXMin},     {"yMin", rectYMin},
+                                   {"xMax", rectXMax},     {"yMax", rectYMax},
+                                   {"center", rectCenter}, {"position", rectPosition},
+                                   {"size", rectSize},     {"Contains", rectContainsMethod}};
 
-[[noreturn]] void undefined(lua_State* L, const char* op) {
-  auto name = [L](int i) -> std::string {
-    if (ValueBox* b = toValueBox(L, i)) return valueKindName(b->kind);
-    return lua_typename(L, lua_type(L, i));
-  };
-  throw std::runtime_error(name(1) + " " + op + " " + name(2) + " is not defined");
-}
+// --- class-wide functions ---
 
-template <bool Subtract>
-int valueAddSub(lua_State* L) {
-  ValueBox* a = toValueBox(L, 1);
-  ValueBox* b = toValueBox(L, 2);
-  if (!a || !b || a->kind != b->kind || a->kind == Kind::Quaternion || a->kind == Kind::Rect)
-    undefined(L, Subtract ? "-" : "+");
-  ValueBox* out = newBox(L, a->kind);
-  for (int i = 0; i < 4; ++i) out->v[i] = Subtract ? a->v[i] - b->v[i] : a->v[i] + b->v[i];
-  return 1;
-}
-
-int valueUnm(lua_State* L) {
-  ValueBox& a = selfBox(L);
-  if (!isVector(a.kind))
-    throw std::runtime_error("-" + std::string(valueKindName(a.kind)) + " is not defined");
-  ValueBox* out = newBox(L, a.kind);
-  for (int i = 0; i < 4; ++i) out->v[i] = -a.v[i];
-  return 1;
-}
-
-bool scalable(Kind k) {
-  return isVector(k) || k == Kind::Color;
-}
-
-int valueMul(lua_State* L) {
-  ValueBox* a = toValueBox(L, 1);
-  ValueBox* b = toValueBox(L, 2);
-  if (a && b) {
-    if (a->kind == Kind::Color && b->kind == Kind::Color) {
-      ValueBox* out = newBox(L, Kind::Color);
-      for (int i = 0; i < 4; ++i) out->v[i] = a->v[i] * b->v[i];
-      return 1;
-    }
-    if (a->kind == Kind::Quaternion && b->kind == Kind::Quaternion) {
-      pushQuat(L, toQuat(*a) * toQuat(*b));
-      return 1;
-    }
-    if (a->kind == Kind::Quaternion && b->kind == Kind::Vector3) {
-      const eng::Vector3 r = toQuat(*a) * eng::Vector3(b->v[0], b->v[1], b->v[2]);
-      pushFloats(L, Kind::Vector3, r.x, r.y, r.z);
-      return 1;
-    }
-    undefined(L, "*");
-  }
-  ValueBox* box = a ? a : b;
-  const int numberIdx = a ? 2 : 1;
-  if (!box || !scalable(box->kind) || lua_type(L, numberIdx) != LUA_TNUMBER) undefined(L, "*");
-  const float s = static_cast<float>(lua_tonumberx(L, numberIdx, nullptr));
-  ValueBox* out = newBox(L, box->kind);
-  for (int i = 0; i < 4; ++i) out->v[i] = box->v[i] * s;
-  return 1;
-}
-
-int valueDiv(lua_State* L) {
-  ValueBox* a = toValueBox(L, 1);
-  if (!a || !scalable(a->kind) || lua_type(L, 2) != LUA_TNUMBER) undefined(L, "/");
-  const float s = static_cast<float>(lua_tonumberx(L, 2, nullptr));
-  ValueBox* out = newBox(L, a->kind);
-  for (int i = 0; i < 4; ++i) out->v[i] = a->v[i] / s;
-  return 1;
-}
-
-int valueEq(lua_State* L) {
-  ValueBox* a = toValueBox(L, 1);
-  ValueBox* b = toValueBox(L, 2);
-  bool eq = a && b && a->kind == b->kind;
-  for (int i = 0; eq && i < 4; ++i) eq = a->v[i] == b->v[i];
-  lua_pushboolean(L, eq);
-  return 1;
-}
-
-int valueToString(lua_State* L) {
-  ValueBox& b = selfBox(L);
-  char text[160];
-  switch (b.kind) {
-    case Kind::Vector2:
-      std::snprintf(text, sizeof text, "(%.2f, %.2f)", b.v[0], b.v[1]);
-      break;
-    case Kind::Vector3:
-      std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", b.v[0], b.v[1], b.v[2]);
-      break;
-    case Kind::Color:
-      std::snprintf(text, sizeof text, "RGBA(%.3f, %.3f, %.3f, %.3f)", b.v[0], b.v[1], b.v[2],
-                    b.v[3]);
-      break;
-    case Kind::Rect:
-      std::snprintf(text, sizeof text, "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", b.v[0], b.v[1],
-                    b.v[2], b.v[3]);
-      break;
-    default:
-      std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f, %.2f)", b.v[0], b.v[1], b.v[2], b.v[3]);
-      break;
-  }
-  lua_pushstring(L, text);
-  return 1;
-}
-
-// --- constructor tables ---
-
-int construct(lua_State* L) {
-  const Kind k = kindAt(static_cast<int>(lua_tointegerx(L, lua_upvalueindex(1), nullptr)));
-  // Colours default to opaque; everything else to zero.
-  const float lastDefault = k == Kind::Color ? 1.0f : 0.0f;
-  const int n = componentCount(k);
-  float v[4] = {0, 0, 0, 0};
-  for (int i = 0; i < n; ++i) {
-    const int type = lua_type(L, i + 2);
-    if (type == LUA_TNUMBER) {
-      v[i] = static_cast<float>(lua_tonumberx(L, i + 2, nullptr));
-    } else if (type == LUA_TNONE || type == LUA_TNIL) {
-      v[i] = i == 3 ? lastDefault : 0.0f;
-    } else {  // the message is built only for a bad argument
-      const std::string arg = std::string(valueKindName(k)) + ": argument " + std::to_string(i + 1);
-      v[i] = numberArg(L, i + 2, arg.c_str());
-    }
-  }
-  if (k == Kind::Quaternion && lua_isnoneornil(L, 2)) v[3] = 1;  // Quaternion() is the identity
-  pushFloats(L, k, v[0], v[1], v[2], v[3]);
-  return 1;
+// The values at 1 and 2, of one kind that has the arithmetic `need`; else the error `otherwise`.
+std::pair<const ValueBox*, const ValueBox*> twoOfOneKind(lua_State* L, unsigned need,
+                                                         const char* otherwise) {
+  const ValueBox* a = toValueBox(L, 1);
+  const ValueBox* b = toValueBox(L, 2);
+  if (!a || !b || a->kind != b->kind || !(describe(a->kind).arithmetic & need))
+    throw std::runtime_error(otherwise);
+  return {a, b};
 }
 
 int vectorDistance(lua_State* L) {
-  ValueBox* a = toValueBox(L, 1);
-  ValueBox* b = toValueBox(L, 2);
-  if (!a || !b || a->kind != b->kind || !isVector(a->kind))
-    throw std::runtime_error("Distance: expected two vectors of one kind");
+  const auto [a, b] = twoOfOneKind(L, kVector, "Distance: expected two vectors of one kind");
   float s = 0;
   for (int i = 0; i < 4; ++i) s += (a->v[i] - b->v[i]) * (a->v[i] - b->v[i]);
   lua_pushnumber(L, std::sqrt(s));
@@ -352,21 +246,16 @@ int vectorDistance(lua_State* L) {
 }
 
 int vectorDot(lua_State* L) {
-  ValueBox* a = toValueBox(L, 1);
-  ValueBox* b = toValueBox(L, 2);
-  if (!a || !b || a->kind != b->kind || !isVector(a->kind))
-    throw std::runtime_error("Dot: expected two vectors of one kind");
+  const auto [a, b] = twoOfOneKind(L, kVector, "Dot: expected two vectors of one kind");
   float s = 0;
   for (int i = 0; i < 4; ++i) s += a->v[i] * b->v[i];
   lua_pushnumber(L, s);
   return 1;
 }
 
-int vectorLerp(lua_State* L) {
-  ValueBox* a = toValueBox(L, 1);
-  ValueBox* b = toValueBox(L, 2);
-  if (!a || !b || a->kind != b->kind || !scalable(a->kind))
-    throw std::runtime_error("Lerp: expected two values of one kind");
+// Lerp(a, b, t) of vectors and colours, t clamped to [0, 1].
+int valueLerp(lua_State* L) {
+  const auto [a, b] = twoOfOneKind(L, kScalable, "Lerp: expected two values of one kind");
   float t = numberArg(L, 3, "Lerp: argument 3");
   t = t < 0 ? 0 : t > 1 ? 1 : t;
   ValueBox* out = newBox(L, a->kind);
@@ -382,10 +271,11 @@ int vectorCross(lua_State* L) {
   return 1;
 }
 
+// Quaternion.Euler(x, y, z) or Quaternion.Euler(vector3), in degrees.
 int quaternionEuler(lua_State* L) {
   eng::Vector3 e;
   if (ValueBox* v = toValueBox(L, 1); v && v->kind == Kind::Vector3)
-    e = {v->v[0], v->v[1], v->v[2]};
+    e = toVec3(*v);
   else
     e = {numberArg(L, 1, "Quaternion.Euler: argument 1"),
          numberArg(L, 2, "Quaternion.Euler: argument 2"),
@@ -394,18 +284,11 @@ int quaternionEuler(lua_State* L) {
   return 1;
 }
 
-ValueBox& vector3Arg(lua_State* L, int idx, const char* what) {
-  return boxArg(L, idx, Kind::Vector3, what);
-}
-eng::Vector3 toVec3(const ValueBox& b) {
-  return {b.v[0], b.v[1], b.v[2]};
-}
-
 // Quaternion.AngleAxis(degrees, axis): a rotation about the axis (normalised; a zero axis gives
 // the identity).
 int quaternionAngleAxis(lua_State* L) {
   const float degrees = numberArg(L, 1, "Quaternion.AngleAxis: argument 1");
-  const eng::Vector3 axis = toVec3(vector3Arg(L, 2, "Quaternion.AngleAxis: argument 2"));
+  const eng::Vector3 axis = toVec3(boxArg(L, 2, Kind::Vector3, "Quaternion.AngleAxis: argument 2"));
   const float len = glm::length(axis);
   pushQuat(L, len < 1e-6f ? eng::Quaternion(1, 0, 0, 0)
                           : glm::angleAxis(glm::radians(degrees), axis / len));
@@ -414,9 +297,11 @@ int quaternionAngleAxis(lua_State* L) {
 
 // Quaternion.LookRotation(forward [, up]): +z turned to forward, +y as close to up as it can be.
 int quaternionLookRotation(lua_State* L) {
-  const eng::Vector3 forward = toVec3(vector3Arg(L, 1, "Quaternion.LookRotation: argument 1"));
+  const eng::Vector3 forward =
+      toVec3(boxArg(L, 1, Kind::Vector3, "Quaternion.LookRotation: argument 1"));
   eng::Vector3 up{0, 1, 0};
-  if (!lua_isnoneornil(L, 2)) up = toVec3(vector3Arg(L, 2, "Quaternion.LookRotation: argument 2"));
+  if (!lua_isnoneornil(L, 2))
+    up = toVec3(boxArg(L, 2, Kind::Vector3, "Quaternion.LookRotation: argument 2"));
   const float len = glm::length(forward);
   if (len < 1e-6f) {
     pushQuat(L, eng::Quaternion(1, 0, 0, 0));
@@ -466,10 +351,25 @@ int quaternionAngle(lua_State* L) {
   return 1;
 }
 
-struct Constant {
-  const char* name;
-  float v[4];
-};
+constexpr luaL_Reg kVectorFunctions[] = {{"Distance", trampoline<vectorDistance>},
+                                         {"Dot", trampoline<vectorDot>},
+                                         {"Lerp", trampoline<valueLerp>}};
+constexpr luaL_Reg kVector3Functions[] = {{"Distance", trampoline<vectorDistance>},
+                                          {"Dot", trampoline<vectorDot>},
+                                          {"Lerp", trampoline<valueLerp>},
+                                          {"Cross", trampoline<vectorCross>}};
+constexpr luaL_Reg kQuaternionFunctions[] = {{"Euler", trampoline<quaternionEuler>},
+                                             {"AngleAxis", trampoline<quaternionAngleAxis>},
+                                             {"LookRotation", trampoline<quaternionLookRotation>},
+                                             {"Slerp", trampoline<quaternionInterpolate<true>>},
+                                             {"Lerp", trampoline<quaternionInterpolate<false>>},
+                                             {"Inverse", trampoline<quaternionInverse>},
+                                             {"Dot", trampoline<quaternionDot>},
+                                             {"Angle", trampoline<quaternionAngle>}};
+constexpr luaL_Reg kColorFunctions[] = {{"Lerp", trampoline<valueLerp>}};
+
+// --- class-wide constants ---
+
 constexpr Constant kVector2Constants[] = {{"zero", {0, 0}},  {"one", {1, 1}},   {"up", {0, 1}},
                                           {"down", {0, -1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
 constexpr Constant kVector3Constants[] = {
@@ -486,70 +386,263 @@ constexpr Constant kColorConstants[] = {
     {"clear", {0, 0, 0, 0}}};
 constexpr Constant kRectConstants[] = {{"zero", {0, 0, 0, 0}}};
 
-std::span<const Constant> constantsOf(Kind k) {
-  switch (k) {
-    case Kind::Vector2:
-      return kVector2Constants;
-    case Kind::Vector3:
-      return kVector3Constants;
-    case Kind::Vector4:
-      return kVector4Constants;
-    case Kind::Quaternion:
-      return kQuaternionConstants;
-    case Kind::Color:
-      return kColorConstants;
-    default:
-      return kRectConstants;
-  }
+// --- the kinds ---
+
+// In the order of eng::Kind from kFirstValueKind.
+constexpr std::span<const Member> kNoMembers;
+constexpr std::span<const luaL_Reg> kNoFunctions;
+
+constexpr KindDesc kKinds[] = {
+    {kXy, "(%.2f, %.2f)", kVector | kScalable, kVectorMembers, kVector2Constants, kVectorFunctions},
+    {kXyz, "(%.2f, %.2f, %.2f)", kVector | kScalable, kVectorMembers, kVector3Constants,
+     kVector3Functions},
+    {kXyzw, "(%.2f, %.2f, %.2f, %.2f)", kVector | kScalable, kVectorMembers, kVector4Constants,
+     kVectorFunctions},
+    {kXyzw, "(%.2f, %.2f, %.2f, %.2f)", 0, kQuaternionMembers, kQuaternionConstants,
+     kQuaternionFunctions},
+    {kRgba, "RGBA(%.3f, %.3f, %.3f, %.3f)", kScalable, kNoMembers, kColorConstants,
+     kColorFunctions},
+    {kRectFields, "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", 0, kRectMembers, kRectConstants,
+     kNoFunctions},
+};
+static_assert(std::size(kKinds) == kValueKinds, "one description a value kind");
+
+constexpr const KindDesc& describe(Kind k) {
+  return kKinds[slotOf(k)];
 }
 
-// Class-wide members: constants are made afresh on every read, so that no script can change them.
-int staticIndex(lua_State* L) {
-  const Kind k = kindAt(static_cast<int>(lua_tointegerx(L, lua_upvalueindex(1), nullptr)));
-  if (lua_type(L, 2) != LUA_TSTRING) {
+// Host storage of every kind holds its components as consecutive floats in the order of
+// ValueBox::v (a quaternion too: glm keeps w last, though its constructor takes it first), so
+// reading storage and writing it are both one copy of the kind's components. Checked for each
+// kind: its size is its components and its last component ends it.
+template <class T>
+constexpr bool storedAsComponents(Kind k, size_t lastOffset) {
+  return std::is_trivially_copyable_v<T> &&
+         sizeof(T) == describe(k).fields.size() * sizeof(float) &&
+         lastOffset + sizeof(float) == sizeof(T);
+}
+static_assert(storedAsComponents<eng::Vector2>(Kind::Vector2, offsetof(eng::Vector2, y)));
+static_assert(storedAsComponents<eng::Vector3>(Kind::Vector3, offsetof(eng::Vector3, z)));
+static_assert(storedAsComponents<eng::Vector4>(Kind::Vector4, offsetof(eng::Vector4, w)));
+static_assert(storedAsComponents<eng::Quaternion>(Kind::Quaternion, offsetof(eng::Quaternion, w)));
+static_assert(storedAsComponents<eng::Color>(Kind::Color, offsetof(eng::Color, a)));
+static_assert(storedAsComponents<eng::Rect>(Kind::Rect, offsetof(eng::Rect, height)));
+
+// Copies n components (2, 3 or 4), each count a copy of fixed size that compiles to a few moves.
+void copyComponents(void* to, const void* from, size_t n) {
+  if (n == 2)
+    std::memcpy(to, from, 2 * sizeof(float));
+  else if (n == 3)
+    std::memcpy(to, from, 3 * sizeof(float));
+  else
+    std::memcpy(to, from, 4 * sizeof(float));
+}
+
+// The component index of a field name, or -1.
+int componentOf(const KindDesc& d, std::string_view name) {
+  for (size_t i = 0; i < d.fields.size(); ++i)
+    if (name == d.fields[i]) return static_cast<int>(i);
+  return -1;
+}
+
+template <class Row>
+const Row* find(std::span<const Row> rows, std::string_view name) {
+  for (const Row& row : rows)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+// --- metamethods of the values ---
+
+// Components first: they are what scripts read most.
+int valueIndex(lua_State* L) {
+  ValueBox& b = selfBox(L);
+  const std::optional<std::string_view> key = nameArg(L, 2);
+  if (!key) {
     lua_pushnil(L);
     return 1;
   }
+  const KindDesc& d = describe(b.kind);
+  if (const int c = componentOf(d, *key); c >= 0) {
+    lua_pushnumber(L, b.v[c]);
+    return 1;
+  }
+  if (const Member* m = find(d.members, *key)) {
+    m->push(L, b);
+    return 1;
+  }
+  throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no member '" +
+                           std::string(*key) + "'");
+}
+
+// Only components can be written, and only with numbers (nil writes 0).
+int valueNewIndex(lua_State* L) {
+  ValueBox& b = selfBox(L);
   size_t n = 0;
-  const char* s = lua_tolstring(L, 2, &n);
+  const char* s = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &n) : "?";
   const std::string_view key(s, n);
-  for (const Constant& c : constantsOf(k)) {
-    if (key == c.name) {
-      pushFloats(L, k, c.v[0], c.v[1], c.v[2], c.v[3]);
-      return 1;
-    }
-  }
-  lua_CFunction fn = nullptr;
-  if (isVector(k) && key == "Distance") fn = trampoline<vectorDistance>;
-  if (isVector(k) && key == "Dot") fn = trampoline<vectorDot>;
-  if (scalable(k) && key == "Lerp") fn = trampoline<vectorLerp>;
-  if (k == Kind::Vector3 && key == "Cross") fn = trampoline<vectorCross>;
-  if (k == Kind::Quaternion) {
-    static constexpr struct {
-      std::string_view name;
-      lua_CFunction fn;
-    } kQuaternionHelpers[] = {{"Euler", trampoline<quaternionEuler>},
-                              {"AngleAxis", trampoline<quaternionAngleAxis>},
-                              {"LookRotation", trampoline<quaternionLookRotation>},
-                              {"Slerp", trampoline<quaternionInterpolate<true>>},
-                              {"Lerp", trampoline<quaternionInterpolate<false>>},
-                              {"Inverse", trampoline<quaternionInverse>},
-                              {"Dot", trampoline<quaternionDot>},
-                              {"Angle", trampoline<quaternionAngle>}};
-    for (const auto& h : kQuaternionHelpers)
-      if (key == h.name) fn = h.fn;
-  }
-  if (!fn)
-    throw std::runtime_error("Engine." + std::string(valueKindName(k)) + " has no member '" +
+  const int c = componentOf(describe(b.kind), key);
+  if (c < 0)
+    throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no field '" +
                              std::string(key) + "'");
-  lua_pushcfunction(L, fn);
+  // The message is built only when the value is not a number.
+  int isNumber = 0;
+  const lua_Number v = lua_tonumberx(L, 3, &isNumber);
+  if (isNumber && lua_type(L, 3) == LUA_TNUMBER) {
+    b.v[c] = static_cast<float>(v);
+    return 0;
+  }
+  const std::string what = std::string(valueKindName(b.kind)) + "." + std::string(key);
+  b.v[c] = numberArg(L, 3, what.c_str());
+  return 0;
+}
+
+[[noreturn]] void undefined(lua_State* L, const char* op) {
+  auto name = [L](int i) -> std::string {
+    if (ValueBox* b = toValueBox(L, i)) return valueKindName(b->kind);
+    return lua_typename(L, lua_type(L, i));
+  };
+  throw std::runtime_error(name(1) + " " + op + " " + name(2) + " is not defined");
+}
+
+template <bool Subtract>
+int valueAddSub(lua_State* L) {
+  ValueBox* a = toValueBox(L, 1);
+  ValueBox* b = toValueBox(L, 2);
+  if (!a || !b || a->kind != b->kind || !isScalable(a->kind)) undefined(L, Subtract ? "-" : "+");
+  ValueBox* out = newBox(L, a->kind);
+  for (int i = 0; i < 4; ++i) out->v[i] = Subtract ? a->v[i] - b->v[i] : a->v[i] + b->v[i];
   return 1;
 }
 
-int staticNewIndex(lua_State* L) {
-  const Kind k = kindAt(static_cast<int>(lua_tointegerx(L, lua_upvalueindex(1), nullptr)));
-  throw std::runtime_error("Engine." + std::string(valueKindName(k)) + " is read-only");
+int valueUnm(lua_State* L) {
+  ValueBox& a = selfBox(L);
+  if (!isVector(a.kind))
+    throw std::runtime_error("-" + std::string(valueKindName(a.kind)) + " is not defined");
+  ValueBox* out = newBox(L, a.kind);
+  for (int i = 0; i < 4; ++i) out->v[i] = -a.v[i];
+  return 1;
 }
+
+// Colour * colour by components, rotation * rotation, rotation * Vector3, and a scalable value
+// times a number on either side.
+int valueMul(lua_State* L) {
+  ValueBox* a = toValueBox(L, 1);
+  ValueBox* b = toValueBox(L, 2);
+  if (a && b) {
+    if (a->kind == Kind::Color && b->kind == Kind::Color) {
+      ValueBox* out = newBox(L, Kind::Color);
+      for (int i = 0; i < 4; ++i) out->v[i] = a->v[i] * b->v[i];
+      return 1;
+    }
+    if (a->kind == Kind::Quaternion && b->kind == Kind::Quaternion) {
+      pushQuat(L, toQuat(*a) * toQuat(*b));
+      return 1;
+    }
+    if (a->kind == Kind::Quaternion && b->kind == Kind::Vector3) {
+      const eng::Vector3 r = toQuat(*a) * toVec3(*b);
+      pushFloats(L, Kind::Vector3, r.x, r.y, r.z);
+      return 1;
+    }
+    undefined(L, "*");
+  }
+  ValueBox* box = a ? a : b;
+  const int numberIdx = a ? 2 : 1;
+  if (!box || !isScalable(box->kind) || lua_type(L, numberIdx) != LUA_TNUMBER) undefined(L, "*");
+  const float s = static_cast<float>(lua_tonumberx(L, numberIdx, nullptr));
+  ValueBox* out = newBox(L, box->kind);
+  for (int i = 0; i < 4; ++i) out->v[i] = box->v[i] * s;
+  return 1;
+}
+
+int valueDiv(lua_State* L) {
+  ValueBox* a = toValueBox(L, 1);
+  if (!a || !isScalable(a->kind) || lua_type(L, 2) != LUA_TNUMBER) undefined(L, "/");
+  const float s = static_cast<float>(lua_tonumberx(L, 2, nullptr));
+  ValueBox* out = newBox(L, a->kind);
+  for (int i = 0; i < 4; ++i) out->v[i] = a->v[i] / s;
+  return 1;
+}
+
+int valueEq(lua_State* L) {
+  ValueBox* a = toValueBox(L, 1);
+  ValueBox* b = toValueBox(L, 2);
+  bool eq = a && b && a->kind == b->kind;
+  for (int i = 0; eq && i < 4; ++i) eq = a->v[i] == b->v[i];
+  lua_pushboolean(L, eq);
+  return 1;
+}
+
+int valueToString(lua_State* L) {
+  ValueBox& b = selfBox(L);
+  char text[160];
+  std::snprintf(text, sizeof text, describe(b.kind).format, b.v[0], b.v[1], b.v[2], b.v[3]);
+  lua_pushstring(L, text);
+  return 1;
+}
+
+constexpr luaL_Reg kValueMeta[] = {
+    {"__index", trampoline<valueIndex>},       {"__newindex", trampoline<valueNewIndex>},
+    {"__add", trampoline<valueAddSub<false>>}, {"__sub", trampoline<valueAddSub<true>>},
+    {"__unm", trampoline<valueUnm>},           {"__mul", trampoline<valueMul>},
+    {"__div", trampoline<valueDiv>},           {"__eq", trampoline<valueEq>},
+    {"__tostring", trampoline<valueToString>}, {nullptr, nullptr}};
+
+// --- metamethods of the class tables (Host.Engine.Vector3 ...) ---
+
+// Vector3(x, y, z): left-out components are 0, but a colour's alpha is 1 and Quaternion() is the
+// identity.
+int construct(lua_State* L) {
+  const Kind k = closureKind(L);
+  const float lastDefault = k == Kind::Color ? 1.0f : 0.0f;
+  const int n = static_cast<int>(describe(k).fields.size());
+  float v[4] = {0, 0, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    const int type = lua_type(L, i + 2);
+    if (type == LUA_TNUMBER) {
+      v[i] = static_cast<float>(lua_tonumberx(L, i + 2, nullptr));
+    } else if (type == LUA_TNONE || type == LUA_TNIL) {
+      v[i] = i == 3 ? lastDefault : 0.0f;
+    } else {  // the message is built only for a bad argument
+      const std::string arg = std::string(valueKindName(k)) + ": argument " + std::to_string(i + 1);
+      v[i] = numberArg(L, i + 2, arg.c_str());
+    }
+  }
+  if (k == Kind::Quaternion && lua_isnoneornil(L, 2)) v[3] = 1;
+  pushFloats(L, k, v[0], v[1], v[2], v[3]);
+  return 1;
+}
+
+// Constants before functions; nothing can be written.
+int classIndex(lua_State* L) {
+  const Kind k = closureKind(L);
+  const std::optional<std::string_view> key = nameArg(L, 2);
+  if (!key) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const KindDesc& d = describe(k);
+  if (const Constant* c = find(d.constants, *key)) {
+    pushFloats(L, k, c->v[0], c->v[1], c->v[2], c->v[3]);
+    return 1;
+  }
+  if (const luaL_Reg* f = find(d.functions, *key)) {
+    lua_pushcfunction(L, f->func);
+    return 1;
+  }
+  throw std::runtime_error("Engine." + std::string(valueKindName(k)) + " has no member '" +
+                           std::string(*key) + "'");
+}
+
+int classNewIndex(lua_State* L) {
+  throw std::runtime_error("Engine." + std::string(valueKindName(closureKind(L))) +
+                           " is read-only");
+}
+
+constexpr luaL_Reg kClassMeta[] = {{"__call", trampoline<construct>},
+                                   {"__index", trampoline<classIndex>},
+                                   {"__newindex", trampoline<classNewIndex>},
+                                   {nullptr, nullptr}};
 
 }  // namespace
 
@@ -559,55 +652,7 @@ const char* valueKindName(Kind k) {
 
 void pushValueType(lua_State* L, Kind k, const void* src) {
   ValueBox* box = newBox(L, k);
-  switch (k) {
-    case Kind::Vector2: {
-      const auto& v = *static_cast<const eng::Vector2*>(src);
-      box->v[0] = v.x;
-      box->v[1] = v.y;
-      break;
-    }
-    case Kind::Vector3: {
-      const auto& v = *static_cast<const eng::Vector3*>(src);
-      box->v[0] = v.x;
-      box->v[1] = v.y;
-      box->v[2] = v.z;
-      break;
-    }
-    case Kind::Vector4: {
-      const auto& v = *static_cast<const eng::Vector4*>(src);
-      box->v[0] = v.x;
-      box->v[1] = v.y;
-      box->v[2] = v.z;
-      box->v[3] = v.w;
-      break;
-    }
-    case Kind::Quaternion: {
-      const auto& q = *static_cast<const eng::Quaternion*>(src);
-      box->v[0] = q.x;
-      box->v[1] = q.y;
-      box->v[2] = q.z;
-      box->v[3] = q.w;
-      break;
-    }
-    case Kind::Color: {
-      const auto& c = *static_cast<const eng::Color*>(src);
-      box->v[0] = c.r;
-      box->v[1] = c.g;
-      box->v[2] = c.b;
-      box->v[3] = c.a;
-      break;
-    }
-    case Kind::Rect: {
-      const auto& r = *static_cast<const eng::Rect*>(src);
-      box->v[0] = r.x;
-      box->v[1] = r.y;
-      box->v[2] = r.width;
-      box->v[3] = r.height;
-      break;
-    }
-    default:
-      break;
-  }
+  copyComponents(box->v, src, describe(k).fields.size());
 }
 
 bool valueKindsConvert(Kind from, Kind to) {
@@ -617,60 +662,26 @@ bool valueKindsConvert(Kind from, Kind to) {
 
 bool storeValueType(const ValueBox& box, Kind k, void* dst) {
   if (!valueKindsConvert(box.kind, k)) return false;
-  const float* v = box.v;
-  switch (k) {
-    case Kind::Vector2:
-      *static_cast<eng::Vector2*>(dst) = {v[0], v[1]};
-      return true;
-    case Kind::Vector3:  // from a Vector2, z is 0 (v[2] of a Vector2 box is 0)
-      *static_cast<eng::Vector3*>(dst) = {v[0], v[1], v[2]};
-      return true;
-    case Kind::Vector4:
-      *static_cast<eng::Vector4*>(dst) = {v[0], v[1], v[2], v[3]};
-      return true;
-    case Kind::Quaternion:
-      *static_cast<eng::Quaternion*>(dst) = eng::Quaternion(v[3], v[0], v[1], v[2]);
-      return true;
-    case Kind::Color:
-      *static_cast<eng::Color*>(dst) = {v[0], v[1], v[2], v[3]};
-      return true;
-    case Kind::Rect:
-      *static_cast<eng::Rect*>(dst) = {v[0], v[1], v[2], v[3]};
-      return true;
-    default:
-      return false;
-  }
+  copyComponents(dst, box.v, describe(k).fields.size());
+  return true;
 }
 
 void installValueTypes(lua_State* L, int engineIdx) {
   engineIdx = lua_absindex(L, engineIdx);
   Binding& b = binding(L);
-  for (int slot = 0; slot < kKinds; ++slot) {
+  for (int slot = 0; slot < kValueKinds; ++slot) {
     const Kind k = kindAt(slot);
     lua_createtable(L, 0, 10);
-    const luaL_Reg meta[] = {
-        {"__index", trampoline<valueIndex>},       {"__newindex", trampoline<valueNewIndex>},
-        {"__add", trampoline<valueAddSub<false>>}, {"__sub", trampoline<valueAddSub<true>>},
-        {"__unm", trampoline<valueUnm>},           {"__mul", trampoline<valueMul>},
-        {"__div", trampoline<valueDiv>},           {"__eq", trampoline<valueEq>},
-        {"__tostring", trampoline<valueToString>}, {nullptr, nullptr}};
-    luaL_setfuncs(L, meta, 0);
+    luaL_setfuncs(L, kValueMeta, 0);
     lua_pushstring(L, valueKindName(k));
     lua_setfield(L, -2, "__name");
     b.valueMeta[slot] = luaL_ref(L, LUA_REGISTRYINDEX);
 
-    // Host.Engine.Vector3: calling constructs, reading gives constants and helpers.
+    // Host.Engine.Vector3: calling constructs, reading gives constants and functions.
     lua_newtable(L);
-    lua_createtable(L, 0, 4);
+    lua_createtable(L, 0, 3);
     lua_pushinteger(L, slot);
-    lua_pushcclosure(L, trampoline<construct>, 1);
-    lua_setfield(L, -2, "__call");
-    lua_pushinteger(L, slot);
-    lua_pushcclosure(L, trampoline<staticIndex>, 1);
-    lua_setfield(L, -2, "__index");
-    lua_pushinteger(L, slot);
-    lua_pushcclosure(L, trampoline<staticNewIndex>, 1);
-    lua_setfield(L, -2, "__newindex");
+    luaL_setfuncs(L, kClassMeta, 1);
     lua_setmetatable(L, -2);
     lua_setfield(L, engineIdx, valueKindName(k));
   }

@@ -9,6 +9,13 @@ namespace platform::lua::detail {
 
 namespace eng = platform::engine;
 
+// The value kinds run from Vector2 to Rect in eng::Kind; each has a slot (its place in that run),
+// a metatable and a class table.
+inline constexpr eng::Kind kFirstValueKind = eng::Kind::Vector2;
+inline constexpr eng::Kind kLastValueKind = eng::Kind::Rect;
+inline constexpr int kValueKinds =
+    static_cast<int>(kLastValueKind) - static_cast<int>(kFirstValueKind) + 1;
+
 struct ValueBox {
   const void* tag;
   eng::Kind kind;
@@ -25,7 +32,7 @@ inline ValueBox* toValueBox(lua_State* L, int idx) {
 }
 
 inline bool isValueKind(eng::Kind k) {
-  return k >= eng::Kind::Vector2 && k <= eng::Kind::Rect;
+  return k >= kFirstValueKind && k <= kLastValueKind;
 }
 const char* valueKindName(eng::Kind k);
 
