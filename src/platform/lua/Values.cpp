@@ -479,8 +479,9 @@ int valueIndex(lua_State* L) {
 int valueNewIndex(lua_State* L) {
   ValueBox& b = selfBox(L);
   size_t n = 0;
-  const char* s = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &n) : "?";
-  const std::string_view key(s, n);
+  const std::string_view key = lua_type(L, 2) == LUA_TSTRING
+                                   ? std::string_view(lua_tolstring(L, 2, &n), n)
+                                   : std::string_view("?");  // v[1] = 2: a key that is no name
   const int c = componentOf(describe(b.kind), key);
   if (c < 0)
     throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no field '" +

@@ -176,7 +176,7 @@ TEST_F(ValueTypes, FieldsAreWrittenAsNumbers) {
   expectErrors({
       {"local v = V3() v.w = 1", "Vector3 has no field 'w'"},
       {"local v = V3() v.magnitude = 1", "Vector3 has no field 'magnitude'"},
-      {"local v = V3() v[1] = 1", "Vector3 has no field '"},
+      {"local v = V3() v[1] = 1", "Vector3 has no field '?'"},
       {"local c = Color() c.x = 1", "Color has no field 'x'"},
       {"local r = Rect() r.xMax = 1", "Rect has no field 'xMax'"},
       {"local r = Rect() r.x = '3'", "Rect.x: expected number, got string"},
