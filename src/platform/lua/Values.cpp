@@ -478,10 +478,12 @@ int valueIndex(lua_State* L) {
 // Only components can be written, and only with numbers (nil writes 0).
 int valueNewIndex(lua_State* L) {
   ValueBox& b = selfBox(L);
-  size_t n = 0;
-  const std::string_view key = lua_type(L, 2) == LUA_TSTRING
-                                   ? std::string_view(lua_tolstring(L, 2, &n), n)
-                                   : std::string_view("?");  // v[1] = 2: a key that is no name
+  std::string_view key = "?";  // v[1] = 2: a key that is no name
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    size_t n = 0;
+    const char* s = lua_tolstring(L, 2, &n);
+    key = std::string_view(s, n);
+  }
   const int c = componentOf(describe(b.kind), key);
   if (c < 0)
     throw std::runtime_error(std::string(valueKindName(b.kind)) + " has no field '" +
