@@ -46,8 +46,8 @@ void Wait::ForOperation(const Ref<AsyncOperation>& operation,
 const ClassDesc& Wait::staticClass() {
   static const ClassDesc d = ClassBuilder<Wait>("Engine.Wait")
                                  .describe(
-                                     "A component that waits for a time, a condition or an "
-                                     "operation, then calls a script callback.")
+                                     "A component that waits for a time (Seconds) or an "
+                                     "operation (ForOperation), then calls a script callback.")
                                  .base<Component>()
                                  .staticMethod<&Wait::Seconds>("Seconds")
                                  .staticMethod<&Wait::ForOperation>("ForOperation")
