@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/render/gl/DrawingFixture.h"
 #include "platform/render/gl/FrameDrawing.h"
 #include "platform/settings/Settings.h"
 #include "platform/settings/TempDir.h"
@@ -69,15 +70,6 @@ class SampleDrawing : public ::testing::Test {
   Ref<platform::render::Texture2D> shot;
 };
 
-::testing::AssertionResult near(Color a, Color e, float tolerance) {
-  if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
-      std::abs(a.b - e.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "colour (" << a.r << ", " << a.g << ", " << a.b << "), expected (" << e.r << ", " << e.g
-         << ", " << e.b << ")";
-}
-
 // Lua that counts the pay lines shown (Probe.shown) and gives the game's state (Probe.spinning).
 constexpr const char* kShownLines = R"(
   if not (Main and Main.game) then return end
@@ -123,7 +115,7 @@ TEST_F(SampleDrawing, AWinDrawsItsPayLineAndASpinDrawsNone) {
     for (const char* end : {"0", "1"}) {
       const Vector3 p{static_cast<float>(probe(where, (std::string("x") + end).c_str())),
                       static_cast<float>(probe(where, (std::string("y") + end).c_str())), 0};
-      EXPECT_TRUE(near(pixelAt(p), color, 0.1f))
+      EXPECT_TRUE(colorNear(pixelAt(p), color, 0.1f))
           << "line " << line << " at its " << (end[0] == '0' ? "left" : "right") << " end (" << p.x
           << ", " << p.y << ")";
     }
@@ -155,8 +147,8 @@ TEST_F(SampleDrawing, TheCelebrationIsDrawnOnlyWhileItPlays) {
   host->engine().tick();
   EXPECT_EQ(probe(centre, "showing"), 1);
   capture();
-  EXPECT_TRUE(near(pixelAt(at), star, 0.12f)) << "the celebration plays but is not drawn";
-  EXPECT_FALSE(near(idle, star, 0.12f)) << "the celebration is drawn in an idle frame";
+  EXPECT_TRUE(colorNear(pixelAt(at), star, 0.12f)) << "the celebration plays but is not drawn";
+  EXPECT_FALSE(colorNear(idle, star, 0.12f)) << "the celebration is drawn in an idle frame";
   EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 

@@ -141,19 +141,37 @@ Ref<BundleLoadOperation> Bundle::LoadFromFileAsync(const std::string& path) {
   return engine::make<BundleLoadOperation>(path);
 }
 
+namespace {
+
+// "Bundle "<source>": entry "<path>" is damaged: <why>".
+BundleError damagedEntry(const std::string& source, const std::string& path,
+                         const std::string& why) {
+  const std::string reason = "entry " + inQuotes(path) + " is damaged: " + why;
+  return BundleError("Bundle " + inQuotes(source) + ": " + reason, reason);
+}
+
+// The index and directory record of the file entry at `path` (the caller holds the bundle's lock);
+// none when there is no such entry. A record that cannot be read throws BundleError.
+std::optional<std::pair<zip_uint64_t, zip_stat_t>> entryAt(zip* archive, const std::string& source,
+                                                           const std::string& path) {
+  const zip_int64_t index = zip_name_locate(archive, path.c_str(), 0);
+  if (index < 0 || isFolderEntry(path.c_str())) return std::nullopt;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+    throw damagedEntry(source, path, errorText(zip_get_error(archive)));
+  return std::pair{static_cast<zip_uint64_t>(index), st};
+}
+
+}  // namespace
+
 bool Bundle::read(const std::string& path, uint64_t reserveHint,
                   const std::function<void(const char*, size_t)>& sink) const {
   std::lock_guard lock(mutex_);
-  const zip_int64_t index = zip_name_locate(archive_, path.c_str(), 0);
-  if (index < 0 || isFolderEntry(path.c_str())) return false;
-  const auto damaged = [&](const std::string& why) {
-    const std::string reason = "entry " + inQuotes(path) + " is damaged: " + why;
-    return BundleError("Bundle " + inQuotes(source_) + ": " + reason, reason);
-  };
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0)
-    throw damaged(errorText(zip_get_error(archive_)));
+  const auto entry = entryAt(archive_, source_, path);
+  if (!entry) return false;
+  const auto [index, st] = *entry;
+  const auto damaged = [&](const std::string& why) { return damagedEntry(source_, path, why); };
   // The directory's size was checked against the limit when the bundle was opened; while
   // inflating, no entry may give more than it declares (or than the limit, without a size).
   const bool sized = st.valid & ZIP_STAT_SIZE;
@@ -218,16 +236,10 @@ std::optional<Bytes> Bundle::LoadBytes(const std::string& path) const {
 
 std::optional<Bundle::EntryHead> Bundle::LoadHead(const std::string& path, size_t maxBytes) const {
   std::lock_guard lock(mutex_);
-  const zip_int64_t index = zip_name_locate(archive_, path.c_str(), 0);
-  if (index < 0 || isFolderEntry(path.c_str())) return std::nullopt;
-  const auto damaged = [&](const std::string& why) {
-    const std::string reason = "entry " + inQuotes(path) + " is damaged: " + why;
-    return BundleError("Bundle " + inQuotes(source_) + ": " + reason, reason);
-  };
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0)
-    throw damaged(errorText(zip_get_error(archive_)));
+  const auto entry = entryAt(archive_, source_, path);
+  if (!entry) return std::nullopt;
+  const auto [index, st] = *entry;
+  const auto damaged = [&](const std::string& why) { return damagedEntry(source_, path, why); };
   if (!(st.valid & ZIP_STAT_SIZE)) throw damaged("the archive does not say its size");
   EntryHead head;
   head.size = st.size;
