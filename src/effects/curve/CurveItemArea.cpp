@@ -32,9 +32,10 @@ Ref<CurveItem::Vector3Array> CurveItem::worldCorners() const {
 // its texture; "_AlphaArea" bounds that rectangle within the texture.
 void CurveItem::SetMaskArea(Vector3 areaMin, Vector3 areaMax, Ref<Sprite> sprite) {
   if (!m_materialProperty) throw std::runtime_error(who("SetMaskArea") + "the item is not built");
-  applyMaskArea(MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(), areaMin,
-                                     areaMax, sprite),
-                *sprite);
+  // Checked first: the sprite is dereferenced only once it is known to be there.
+  const MaskMapping mask = MaskMapping::checked([this] { return who("SetMaskArea"); }, transform(),
+                                                areaMin, areaMax, sprite);
+  applyMaskArea(mask, *sprite);
 }
 
 bool CurveItem::SetMaskAreaFrom(const Transform& root, Vector3 rootMin, Vector3 rootMax,
