@@ -37,22 +37,47 @@ std::string keyText(lua_State* L, int idx) {
 
 // --- fields and properties ---
 
-// pushField and writeField handle numbers and flags themselves: a script reading or writing such
-// a field, the most common member access, skips the general value readers and their dispatch on
-// the type.
-void pushField(lua_State* L, const eng::FieldDesc& f, Object* self) {
-  void* at = f.address(self);
-  switch (f.type->kind) {
+// The kind of field read and written without the general value readers: numbers and flags, the
+// most common member access.
+DirectKind directKind(Kind k) {
+  switch (k) {
     case Kind::Int32:
     case Kind::Enum:
-      lua_pushinteger(L, *static_cast<const int32_t*>(at));
-      return;
+      return DirectKind::Int32;
     case Kind::Float:
-      lua_pushnumber(L, *static_cast<const float*>(at));
-      return;
+      return DirectKind::Float;
     case Kind::Bool:
+      return DirectKind::Bool;
+    default:
+      return DirectKind::None;
+  }
+}
+
+// Pushes the scalar of that kind at `at`; false, pushing nothing, for DirectKind::None. Raises
+// nothing, so the objects' __index answers with it in front of the trampoline.
+bool pushScalar(lua_State* L, DirectKind kind, const void* at) {
+  switch (kind) {
+    case DirectKind::Int32:
+      lua_pushinteger(L, *static_cast<const int32_t*>(at));
+      return true;
+    case DirectKind::Float:
+      lua_pushnumber(L, *static_cast<const float*>(at));
+      return true;
+    case DirectKind::Bool:
       lua_pushboolean(L, *static_cast<const bool*>(at));
-      return;
+      return true;
+    case DirectKind::None:
+      break;
+  }
+  return false;
+}
+
+// pushField and writeField handle numbers and flags themselves: a script reading or writing such
+// a field skips the general value readers and their dispatch on the type.
+void pushField(lua_State* L, const eng::FieldDesc& f, Object* self) {
+  void* at = f.address(self);
+  if (pushScalar(L, directKind(f.type->kind), at)) return;
+  switch (f.type->kind) {
     case Kind::List:
     case Kind::Array:
     case Kind::Map:
@@ -198,20 +223,6 @@ void pushOperation(lua_State* L, const eng::OperationDesc& op, const ClassDesc& 
   lua_rawsetp(L, LUA_REGISTRYINDEX, &op);
 }
 
-DirectKind directKind(Kind k) {
-  switch (k) {
-    case Kind::Int32:
-    case Kind::Enum:
-      return DirectKind::Int32;
-    case Kind::Float:
-      return DirectKind::Float;
-    case Kind::Bool:
-      return DirectKind::Bool;
-    default:
-      return DirectKind::None;
-  }
-}
-
 const MemberInfo& memberInfo(Binding& b, const ClassDesc& declaring, const eng::FieldDesc* f,
                              const eng::PropertyDesc* p) {
   MemberInfo m;
@@ -343,22 +354,9 @@ int instanceIndexDirect(lua_State* L) {
   }
   const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
   Object* self = liveObject(L, 1);
-  if (self && m->readable) {
-    const void* at = m->direct != DirectKind::None ? m->field->address(self) : nullptr;
-    switch (m->direct) {
-      case DirectKind::Int32:
-        lua_pushinteger(L, *static_cast<const int32_t*>(at));
-        return 1;
-      case DirectKind::Float:
-        lua_pushnumber(L, *static_cast<const float*>(at));
-        return 1;
-      case DirectKind::Bool:
-        lua_pushboolean(L, *static_cast<const bool*>(at));
-        return 1;
-      case DirectKind::None:
-        break;
-    }
-  }
+  if (self && m->readable && m->direct != DirectKind::None &&
+      pushScalar(L, m->direct, m->field->address(self)))
+    return 1;
   return trampolineWith<readFoundMember>(L, m, self);
 }
 
