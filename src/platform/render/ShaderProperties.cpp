@@ -54,14 +54,14 @@ void ShaderProperties::clear() {
 }
 
 // A block holds a handful of values: a straight walk beats a binary search.
-std::vector<ShaderProperties::Entry>::iterator ShaderProperties::at(int32_t id) {
-  auto it = entries_.begin();
-  while (it != entries_.end() && it->id < id) ++it;
-  return it;
+size_t ShaderProperties::position(int32_t id) const {
+  size_t i = 0;
+  while (i < entries_.size() && entries_[i].id < id) ++i;
+  return i;
 }
 
 ShaderValue& ShaderProperties::slot(int32_t id, ShaderValue::Kind kind) {
-  auto it = at(id);
+  auto it = entries_.begin() + static_cast<std::ptrdiff_t>(position(id));
   if (it == entries_.end() || it->id != id) {
     if (!Shader::propertyName(id))
       throw std::invalid_argument("no shader property has the identifier " + std::to_string(id));
@@ -103,9 +103,8 @@ void ShaderProperties::setTexture(int32_t id, engine::Ref<Texture> t) {
 }
 
 const ShaderValue* ShaderProperties::find(int32_t id) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, int32_t key) { return e.id < key; });
-  return it == entries_.end() || it->id != id ? nullptr : &it->value;
+  const size_t i = position(id);
+  return i == entries_.size() || entries_[i].id != id ? nullptr : &entries_[i].value;
 }
 
 const ShaderValue* ShaderProperties::find(std::string_view name) const {
@@ -121,8 +120,7 @@ void ShaderProperties::setAll(const ShaderProperties& other) {
     return;
   }
   for (const Entry& e : other.entries_) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), e.id,
-                               [](const Entry& x, int32_t key) { return x.id < key; });
+    auto it = entries_.begin() + static_cast<std::ptrdiff_t>(position(e.id));
     if (it == entries_.end() || it->id != e.id)
       entries_.insert(it, e);
     else

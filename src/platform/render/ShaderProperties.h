@@ -88,8 +88,8 @@ class ShaderProperties {
   // The value under `id` with the given kind: added, or replaced by the kind's zero value when
   // it holds another kind (both change the stamp).
   ShaderValue& slot(int32_t id, ShaderValue::Kind kind);
-  // The first entry whose identifier is not below `id`.
-  std::vector<Entry>::iterator at(int32_t id);
+  // The place of the first entry whose identifier is not below `id` (entries_.size() if none).
+  size_t position(int32_t id) const;
   void changed();
 
   std::vector<Entry> entries_;
