@@ -30,11 +30,9 @@ template <class Step>
 void UISoftMasked::reportingOnce(const char* event, Step&& step) {
   try {
     step();
-    reportedFault_.clear();
+    fault_.clear();
   } catch (const std::exception& e) {
-    if (reportedFault_ == e.what()) return;
-    reportedFault_ = e.what();
-    Engine::logHandlerError(this, event, reportedFault_);
+    if (fault_.stands(e.what())) Engine::logHandlerError(this, event, fault_.logged());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "effects/curve/BlendOption.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/StandingFault.h"
 #include "platform/engine/Types.h"
 #include "platform/render/Material.h"
 #include "platform/render/ui/MaskableGraphic.h"
@@ -58,5 +59,5 @@ class UISoftMasked : public platform::engine::Component {
   template <class Step>
   void reportingOnce(const char* event, Step&& step);
 
-  std::string reportedFault_;  // the fault logged last, while it stands
+  platform::engine::StandingFault fault_;
 };

@@ -176,7 +176,7 @@ bool Bundle::read(const std::string& path, uint64_t reserveHint,
   // inflating, no entry may give more than it declares (or than the limit, without a size).
   const bool sized = st.valid & ZIP_STAT_SIZE;
   const zip_uint64_t most = sized ? st.size : limits_.maxEntryBytes;
-  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (!file) throw damaged(errorText(zip_get_error(archive_)));
   if (sized) reserveHint = std::min(reserveHint, st.size);
   zip_uint64_t total = 0;
@@ -244,7 +244,7 @@ std::optional<Bundle::EntryHead> Bundle::LoadHead(const std::string& path, size_
   EntryHead head;
   head.size = st.size;
   head.bytes.resize(static_cast<size_t>(std::min<zip_uint64_t>(st.size, maxBytes)));
-  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (!file) throw damaged(errorText(zip_get_error(archive_)));
   size_t got = 0;
   while (got < head.bytes.size()) {

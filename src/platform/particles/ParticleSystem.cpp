@@ -104,13 +104,10 @@ std::string ParticleSystem::settingsProblem() const {
 bool ParticleSystem::checkSettings() {
   std::string problem = settingsProblem();
   if (problem.empty()) {
-    reportedProblem_.clear();
+    problem_.clear();
     return true;
   }
-  if (problem != reportedProblem_) {
-    Log::error(who("step") + problem);
-    reportedProblem_ = std::move(problem);
-  }
+  if (problem_.stands(std::move(problem))) Log::error(who("step") + problem_.logged());
   return false;
 }
 

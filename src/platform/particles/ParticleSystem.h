@@ -48,6 +48,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/StandingFault.h"
 #include "platform/engine/TypeDesc.h"
 #include "platform/particles/Particle.h"
 #include "platform/particles/ParticleBuffer.h"
@@ -183,7 +184,7 @@ class ParticleSystem : public engine::Component {
   bool playing_ = false;
   bool emitting_ = false;
   bool paused_ = false;
-  std::string reportedProblem_;
+  engine::StandingFault problem_;  // the settings problem logged last
   uint64_t version_ = 0;
 };
 
