@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <stdexcept>
 
@@ -157,15 +158,12 @@ void Engine::renumberComponentsFrom(size_t first) {
 void Engine::unregister(Component& c) {
   if (!c.registered_) return;
   c.registered_ = false;
-  // A hole keeps its place in the order, so the places of the others stay (and the list stays
-  // sorted for the search, which only a place not kept up to date would need).
-  auto it = all_.begin() + static_cast<std::ptrdiff_t>(std::min(c.registeredAt_, all_.size()));
-  if (it == all_.end() || it->component != &c)
-    it = std::lower_bound(all_.begin(), all_.end(), c.creationOrder(), registeredBefore);
-  if (it != all_.end() && it->component == &c) {
-    it->component = nullptr;
-    ++allHoles_;
-  }
+  // A hole keeps its place in the order, so the places of the others stay. Every change to all_
+  // (append, insert, compaction) keeps registeredAt_ up to date.
+  Registered& r = all_[c.registeredAt_];
+  assert(r.component == &c);
+  r.component = nullptr;
+  ++allHoles_;
 }
 
 void Engine::activate(Component& c) {
