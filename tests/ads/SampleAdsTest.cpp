@@ -2,15 +2,13 @@
 // the sample's settings: a rewarded video is requested, shown and its reward logged.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/CommandRunner.h"
 #include "platform/settings/TempDir.h"
 
 using ::testing::HasSubstr;
@@ -20,16 +18,10 @@ namespace {
 
 TEST(SampleAds, TheSampleShowsARewardedVideoAndLogsTheReward) {
   settings_test::TempDir dir;
-  const std::string cmd = std::string(SPINORA_BINARY) + " run --frames 240 --user-dir " +
-                          (dir.path() / "user").string() + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const command_test::Result r =
+      command_test::run("run --frames 240 --user-dir " + (dir.path() / "user").string());
+  const std::string& out = r.out;
+  EXPECT_EQ(r.status, 0) << out;
   const size_t loaded = out.find("ADHandler: rewarded video loaded");
   const size_t playing = out.find("ADHandler: rewarded video playing");
   const size_t reward = out.find("ADHandler: reward earned");

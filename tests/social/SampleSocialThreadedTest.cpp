@@ -2,13 +2,11 @@
 // it logs in, shows the friends and sends the first one a gift.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "app/CommandRunner.h"
 #include "social/SocialFixture.h"
 
 using namespace social_test;
@@ -42,17 +40,11 @@ TEST(SampleSocialThreaded, TheSampleLogsInShowsTheFriendsAndSendsAGift) {
                    "\"socialEndpoint\": \"" + endpoint.url() + "\"");
   std::ofstream(dir.path() / "settings.json") << settings;
 
-  const std::string cmd = std::string(SPINORA_BINARY) + " run --frames 30 --settings " +
-                          (dir.path() / "settings.json").string() + " --user-dir " +
-                          (dir.path() / "user").string() + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const command_test::Result r =
+      command_test::run("run --frames 30 --settings " + (dir.path() / "settings.json").string() +
+                        " --user-dir " + (dir.path() / "user").string());
+  const std::string& out = r.out;
+  EXPECT_EQ(r.status, 0) << out;
 
   EXPECT_THAT(out, HasSubstr("FBHandler: logged in")) << out;
   EXPECT_THAT(out, HasSubstr("FBHandler: profile of Ada"));
