@@ -19,9 +19,10 @@ namespace platform::lua::detail {
 
 namespace eng = platform::engine;
 
-// How an instance field of a scalar kind is read and written without the general value readers:
-// the member access scripts make most often. None for every other member.
-enum class DirectKind : uint8_t { None, Int32, Float, Bool };
+// How an instance field is read (and, for scalars, written) without the general value readers:
+// the member access scripts make most often. Value: a field of a value type, read into a new value
+// of its kind. None for every other member.
+enum class DirectKind : uint8_t { None, Int32, Float, Bool, Value };
 
 // A field or property in a class's member table.
 struct MemberInfo {

@@ -7,6 +7,7 @@
 #include "platform/lua/Binding.h"
 #include "platform/lua/LuaCall.h"
 #include "platform/lua/Objects.h"
+#include "platform/lua/SmallBlockAllocator.h"
 #include "platform/lua/Trampoline.h"
 
 namespace platform::lua {
@@ -81,8 +82,10 @@ void pushPackage(lua_State* L) {
 }  // namespace
 
 LuaEnv::LuaEnv()
-    : state_(std::make_shared<detail::EnvState>()), binding_(std::make_unique<detail::Binding>()) {
-  L_ = luaL_newstate();
+    : allocator_(std::make_unique<detail::SmallBlockAllocator>()),
+      state_(std::make_shared<detail::EnvState>()),
+      binding_(std::make_unique<detail::Binding>()) {
+  L_ = lua_newstate(detail::SmallBlockAllocator::alloc, allocator_.get());
   if (!L_) throw ScriptError("cannot create the script environment: no memory");
   lua_atpanic(L_, panic);
   *static_cast<detail::Binding**>(lua_getextraspace(L_)) = binding_.get();

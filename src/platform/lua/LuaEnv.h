@@ -21,7 +21,8 @@ namespace platform::lua {
 
 namespace detail {
 struct Binding;
-}
+class SmallBlockAllocator;
+}  // namespace detail
 
 class LuaEnv {
  public:
@@ -64,6 +65,8 @@ class LuaEnv {
  private:
   void close() noexcept;
 
+  // Declared first so that it outlives the state it serves.
+  std::unique_ptr<detail::SmallBlockAllocator> allocator_;
   lua_State* L_ = nullptr;
   std::shared_ptr<detail::EnvState> state_;
   std::unique_ptr<detail::Binding> binding_;

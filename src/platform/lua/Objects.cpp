@@ -49,7 +49,7 @@ DirectKind directKind(Kind k) {
     case Kind::Bool:
       return DirectKind::Bool;
     default:
-      return DirectKind::None;
+      return isValueKind(k) ? DirectKind::Value : DirectKind::None;
   }
 }
 
@@ -66,6 +66,7 @@ bool pushScalar(lua_State* L, DirectKind kind, const void* at) {
     case DirectKind::Bool:
       lua_pushboolean(L, *static_cast<const bool*>(at));
       return true;
+    case DirectKind::Value:
     case DirectKind::None:
       break;
   }
@@ -340,10 +341,11 @@ int readFoundMember(lua_State* L, const MemberInfo* m, Object* self) {
   return 1;
 }
 
-// __index of objects. Operations and readable scalar fields of a live object, by far the most
-// frequent accesses, are answered here with plain C API calls that neither raise an error nor leave
-// a C++ object behind, so no guarded frame is needed. Other members go on to readFoundMember
-// behind the trampoline with what was found; unknown names to instanceIndex, for its message.
+// __index of objects. Operations and readable scalar and value-type fields of a live object, by
+// far the most frequent accesses, are answered here with plain C API calls that raise no error but
+// a memory error (a new value) and leave no C++ object behind, so no guarded frame is needed. Other
+// members go on to readFoundMember behind the trampoline with what was found; unknown names to
+// instanceIndex, for its message.
 int instanceIndexDirect(lua_State* L) {
   lua_pushvalue(L, 2);
   const int type = lua_rawget(L, lua_upvalueindex(1));
@@ -354,9 +356,14 @@ int instanceIndexDirect(lua_State* L) {
   }
   const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
   Object* self = liveObject(L, 1);
-  if (self && m->readable && m->direct != DirectKind::None &&
-      pushScalar(L, m->direct, m->field->address(self)))
+  if (self && m->readable && m->direct != DirectKind::None) {
+    void* at = m->field->address(self);
+    if (m->direct == DirectKind::Value)
+      pushValueType(L, m->field->type->kind, at);
+    else
+      pushScalar(L, m->direct, at);
     return 1;
+  }
   return trampolineWith<readFoundMember>(L, m, self);
 }
 
@@ -381,6 +388,7 @@ bool writeDirect(lua_State* L, int idx, DirectKind kind, void* at) {
       if (lua_type(L, idx) != LUA_TBOOLEAN) return false;
       *static_cast<bool*>(at) = lua_toboolean(L, idx) != 0;
       return true;
+    case DirectKind::Value:  // read only: a write converts and may raise
     case DirectKind::None:
       break;
   }
