@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -32,6 +33,11 @@ struct MemberInfo {
   bool readable = true;
   bool writable = true;
   DirectKind direct = DirectKind::None;
+  // For a direct field: its distance from the object's address, found at the first access (an
+  // instance field lies at a fixed distance from its object: ClassBuilder::field reaches it with a
+  // static_cast from Object, which rules out a virtual base).
+  static constexpr ptrdiff_t kUnknownOffset = PTRDIFF_MIN;
+  mutable ptrdiff_t offset = kUnknownOffset;
 };
 
 // One operation: the upvalue of its Lua closure.
@@ -55,8 +61,9 @@ struct Binding {
     return refs;
   }();
   int viewMeta = LUA_NOREF;
-  int viewCache = LUA_NOREF;     // weak-valued: field address -> its view
-  int callableMeta = LUA_NOREF;  // C++ callback targets seen by scripts
+  int viewCache = LUA_NOREF;       // weak-valued: field address -> its view
+  int callableMeta = LUA_NOREF;    // C++ callback targets seen by scripts
+  int memberMissMeta = LUA_NOREF;  // metatable of the member tables of objects
 };
 
 inline Binding& binding(lua_State* L) {

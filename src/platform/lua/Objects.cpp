@@ -1,5 +1,6 @@
 #include "platform/lua/Objects.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <string>
 
@@ -331,14 +332,52 @@ Object* liveObject(lua_State* L, int idx) {
   return self && !self->destroyed() ? self : nullptr;
 }
 
+const std::string& memberName(const MemberInfo& m) {
+  return m.field ? m.field->name : m.property->name;
+}
+
+// The address of a direct field in a live object: see MemberInfo::offset.
+void* directAddress(const MemberInfo& m, Object* self) {
+  if (m.offset == MemberInfo::kUnknownOffset)
+    m.offset = static_cast<char*>(m.field->address(self)) - reinterpret_cast<char*>(self);
+  void* at = reinterpret_cast<char*>(self) + m.offset;
+  assert(at == m.field->address(self));
+  return at;
+}
+
 // The read of a member found in the member table, behind the trampoline; self is the live
 // object or null.
 int readFoundMember(lua_State* L, const MemberInfo* m, Object* self) {
   if (!self)
     destroyedError(*static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2))),
-                   keyText(L, 2));
+                   memberName(*m));
   readMember(L, *m, self);
   return 1;
+}
+
+// __index of the member tables of objects, reached only when instanceIndexDirect looks up a name
+// that is no member (it hands over the key, keeping no copy). The key is kept in the sentinel table
+// (upvalue 1), which is returned: a member table holds only light userdata and functions, so a
+// table found means a miss.
+int memberMiss(lua_State* L) {
+  lua_settop(L, 2);
+  lua_rawseti(L, lua_upvalueindex(1), 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  return 1;
+}
+
+// Gives the member table at the top the metatable that answers misses.
+void setMemberMissMeta(lua_State* L) {
+  Binding& b = binding(L);
+  if (b.memberMissMeta == LUA_NOREF) {
+    lua_createtable(L, 0, 1);
+    lua_createtable(L, 1, 0);  // the sentinel
+    lua_pushcclosure(L, memberMiss, 1);
+    lua_setfield(L, -2, "__index");
+    b.memberMissMeta = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, b.memberMissMeta);
+  lua_setmetatable(L, -2);
 }
 
 // __index of objects. Operations and readable scalar and value-type fields of a live object, by
@@ -347,17 +386,22 @@ int readFoundMember(lua_State* L, const MemberInfo* m, Object* self) {
 // members go on to readFoundMember behind the trampoline with what was found; unknown names to
 // instanceIndex, for its message.
 int instanceIndexDirect(lua_State* L) {
-  lua_pushvalue(L, 2);
-  const int type = lua_rawget(L, lua_upvalueindex(1));
+  if (lua_gettop(L) != 2) lua_settop(L, 2);  // only a call through the debug library differs
+  // The look-up replaces the key at index 2 with what the member table holds for it.
+  const int type = lua_gettable(L, lua_upvalueindex(1));
   if (type == LUA_TFUNCTION) return 1;
   if (type != LUA_TLIGHTUSERDATA) {
-    lua_settop(L, 2);
+    assert(type == LUA_TTABLE);
+    lua_rawgeti(L, 2, 1);  // the key, from the sentinel, which then lets go of it
+    lua_pushnil(L);
+    lua_rawseti(L, 2, 1);
+    lua_replace(L, 2);
     return trampoline<instanceIndex>(L);
   }
-  const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
+  const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, 2));
   Object* self = liveObject(L, 1);
   if (self && m->readable && m->direct != DirectKind::None) {
-    void* at = m->field->address(self);
+    void* at = directAddress(*m, self);
     if (m->direct == DirectKind::Value)
       pushValueType(L, m->field->type->kind, at);
     else
@@ -443,7 +487,7 @@ int instanceNewIndexDirect(lua_State* L) {
   const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
   Object* self = liveObject(L, 1);
   if (self && m->writable && m->direct != DirectKind::None &&
-      writeDirect(L, 3, m->direct, m->field->address(self)))
+      writeDirect(L, 3, m->direct, directAddress(*m, self)))
     return 0;
   return trampolineWith<writeFoundMember>(L, m, self);
 }
@@ -489,6 +533,7 @@ void pushClassMeta(lua_State* L, const ClassDesc& cls) {
   lua_createtable(L, 0, 8);
   lua_newtable(L);  // member table
   fillMembers(L, cls, false);
+  setMemberMissMeta(L);
   lua_pushvalue(L, -1);
   lua_pushlightuserdata(L, const_cast<ClassDesc*>(&cls));
   lua_pushcclosure(L, instanceIndexDirect, 2);

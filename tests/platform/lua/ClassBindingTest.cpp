@@ -105,6 +105,41 @@ TEST_F(ClassBinding, ErrorsCarryTheCallersPosition) {
   )lua");
 }
 
+// A name that is no member reaches the message with its key, whatever the key's type, and the
+// look-up keeps nothing alive after it.
+TEST_F(ClassBinding, MissesNameTheirKeyOfAnyTypeAndKeepNoneOfThem) {
+  run("c = Host.Test.Counter()");
+  struct Case {
+    const char* read;
+    const char* error;
+  } cases[] = {
+      {"local x = c.nothing", "Test.Counter has no member 'nothing'"},
+      {"local x = c[1]", "Test.Counter has no member '(number key)'"},
+      {"local x = c[true]", "Test.Counter has no member '(boolean key)'"},
+      {"local x = c[nil]", "Test.Counter has no member '(nil key)'"},
+      {"local x = c[{}]", "Test.Counter has no member '(table key)'"},
+      {"local x = c[print]", "Test.Counter has no member '(function key)'"},
+      {"local x = c[c]", "Test.Counter has no member '(Test.Counter key)'"},
+  };
+  for (const Case& k : cases) EXPECT_THAT(errorOf(k.read), HasSubstr(k.error)) << k.read;
+  run(R"lua(
+    local seen = setmetatable({}, { __mode = "k" })
+    local key = {}
+    seen[key] = true
+    assert(not pcall(function() return c[key] end))
+    key = nil
+    collectgarbage(); collectgarbage()
+    assert(next(seen) == nil, "the missed key is still held")
+    -- A call of __index through the debug library with too few or too many arguments.
+    local index = debug.getmetatable(c).__index
+    assert(index(c, "count", "extra") == c.count)
+    assert(not pcall(index, c))
+    -- After misses, members are found as before.
+    c.count = 3
+    assert(c.count == 3 and c:Add(1) ~= nil)
+  )lua");
+}
+
 TEST_F(ClassBinding, FieldsHonourTheirFlagsAndKinds) {
   run(R"lua(
     c = Host.Test.Counter()
