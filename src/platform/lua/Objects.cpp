@@ -206,7 +206,7 @@ int callOperation(lua_State* L) {
   Object* self = box->object;
   if (!self || self->destroyed())
     throw std::runtime_error(info.qualified + ": object was destroyed");
-  const ClassDesc& dyn = self->classDesc();
+  const ClassDesc& dyn = *box->cls;
   if (&dyn != info.cls && !dyn.derivesFrom(*info.cls))
     throw std::runtime_error(info.qualified + ": expected a " + info.cls->fullName +
                              " as self, got " + dyn.fullName);
@@ -470,8 +470,7 @@ int writeFoundMember(lua_State* L, const MemberInfo* m, Object* self) {
   if (!self)
     destroyedError(*static_cast<const ClassDesc*>(lua_touserdata(L, lua_upvalueindex(2))),
                    keyText(L, 2));
-  lua_pop(L, 1);
-  writeMember(L, *m, self);
+  writeMember(L, *m, self);  // the value is at 3 whatever lies above it
   return 0;
 }
 
@@ -658,8 +657,9 @@ void pushObject(lua_State* L, Object* object) {
   auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(L, sizeof(ObjectBox), 0));
   box->tag = &kObjectTag;
   box->object = object;
+  box->cls = &object->classDesc();
   object->retain();
-  pushClassMeta(L, object->classDesc());
+  pushClassMeta(L, *box->cls);
   lua_setmetatable(L, -2);
   lua_pushvalue(L, -1);
   lua_rawsetp(L, -3, object);
