@@ -13,6 +13,9 @@
 //                           can still reach its object (a shared method table hands the next
 //                           __index the table, not the object)
 //   Floor/PerObjField:      `o.val` through that per-object table
+//   Floor/IndexFnNewValue:  `local p = o.pos`, the C __index making a new 32-byte value userdata
+//                           with its metatable, as a Vector3 field read must (ScriptLoopBench's
+//                           VectorFieldGet goal is <= 2.0x)
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -81,6 +84,17 @@ int perObjectIndex(lua_State* L) {
   return 1;
 }
 
+// __index whose upvalue 1 is the metatable of values: every read makes a value.
+int newValueIndex(lua_State* L) {
+  Box* b = box(L);
+  if (!b) return luaL_error(L, "bad self");
+  auto* v = static_cast<float*>(lua_newuserdatauv(L, 8 * sizeof(float), 0));
+  v[0] = static_cast<float>(*b->value);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
 enum Shape {
   StringLen,
   IndexFnMethod,
@@ -88,11 +102,12 @@ enum Shape {
   IndexFnGetSet,
   TableMethod,
   PerObjMethod,
-  PerObjField
+  PerObjField,
+  IndexFnNewValue
 };
 const char* const kBodies[] = {"local n = s:len()", "local n = o:get()", "local n = o.val",
                                "o.val = o.val",     "local n = o:get()", "local n = o:get()",
-                               "local n = o.val"};
+                               "local n = o.val",   "local p = o.pos"};
 
 // Pushes the object for a shape; the member table is at index `members`.
 void pushObject(lua_State* L, int shape, int members) {
@@ -117,6 +132,11 @@ void pushObject(lua_State* L, int shape, int members) {
       lua_pushcclosure(L, perObjectIndex, 1);
       lua_setfield(L, -2, "__index");
       lua_setmetatable(L, -2);
+      lua_setfield(L, -2, "__index");
+      break;
+    case IndexFnNewValue:
+      lua_newtable(L);  // the values' metatable
+      lua_pushcclosure(L, newValueIndex, 1);
       lua_setfield(L, -2, "__index");
       break;
     default:
@@ -160,6 +180,6 @@ void Floor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
   lua_close(L);
 }
-BENCHMARK(Floor)->DenseRange(StringLen, PerObjField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor)->DenseRange(StringLen, IndexFnNewValue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
