@@ -8,6 +8,17 @@
 
 #include "platform/lua/SmallBlockAllocator.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SPINORA_TEST_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPINORA_TEST_POISONING 1
+#endif
+#endif
+#ifdef SPINORA_TEST_POISONING
+#include <sanitizer/asan_interface.h>
+#endif
+
 using platform::lua::detail::SmallBlockAllocator;
 
 namespace {
@@ -95,5 +106,21 @@ TEST(SmallBlockAllocator, BlocksAreAlignedAndApartAcrossChunks) {
   EXPECT_EQ(a.chunkBytes(), chunks);
   for (auto& [p, n] : blocks) release(a, p, n);
 }
+
+#ifdef SPINORA_TEST_POISONING
+// Under AddressSanitizer a block in a free list is poisoned beyond its link, so that a use after
+// free inside the pool is reported as one in the C library's blocks would be.
+TEST(SmallBlockAllocator, FreeBlocksArePoisonedUntilHandedOutAgain) {
+  SmallBlockAllocator a;
+  auto* p = static_cast<char*>(allocate(a, 64));
+  EXPECT_FALSE(__asan_region_is_poisoned(p, 64));
+  release(a, p, 64);
+  EXPECT_TRUE(__asan_address_is_poisoned(p + 8));
+  EXPECT_TRUE(__asan_address_is_poisoned(p + 63));
+  EXPECT_EQ(allocate(a, 64), p);
+  EXPECT_FALSE(__asan_region_is_poisoned(p, 64));
+  release(a, p, 64);
+}
+#endif
 
 }  // namespace
