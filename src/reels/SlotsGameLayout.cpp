@@ -55,7 +55,8 @@ void SlotsGame::initPositionParam() {
   m_fSymbolHeight = (T - B) / static_cast<float>(RowCount);
   m_fSymbolWidth = (R - L) / static_cast<float>(Reels.size());
   RepositionSymbols();
-  // rebuild curved images
+  // rebuild curved images (a board without any need not be searched)
+  if (CurveItem::instances() == 0) return;
   for (const Ref<Component>& item :
        sceneObject()->getComponentsInChildren(CurveItem::staticClass(), false))
     static_cast<CurveItem&>(*item).Build();

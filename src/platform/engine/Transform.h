@@ -95,11 +95,19 @@ class Transform : public Component {
     Vector3 scale{1, 1, 1};
   };
   Placement worldPlacement() const;
+  // A transform and its parents up to the root, listed by one walk up for the questions a move
+  // asks of them (defined in Transform.cpp).
+  class Chain;
+  // worldPlacement and inverseTransformPoint of the chain's first transform, from its list.
+  static Placement placementOf(const Chain& chain);
+  static void undoChain(const Chain& chain, Vector3& p);
   // The list that holds this object: the parent's children or the scene's roots (null if none).
   ChildList* siblings() const;
   void detachFromSiblings();
-  // Throws std::invalid_argument when this tree below `newParent` would be deeper than kMaxDepth.
-  void checkDepthBelow(const Transform& newParent) const;
+  // Throws std::invalid_argument when this tree below `newParent`, whose chain has `above` levels,
+  // would be deeper than kMaxDepth; `here` is this transform's own number of levels (read only
+  // when it has children).
+  void checkDepthBelow(const Transform& newParent, int above, int here) const;
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
