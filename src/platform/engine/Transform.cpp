@@ -73,7 +73,10 @@ bool Transform::undoLevelsBelow(const Transform* top, Vector3& p) const {
       far.push_back(t);
   }
   if (t != top) return false;
-  for (size_t i = depth; i-- > 0;) (i < kInline ? near[i] : far[i - kInline])->undoLocal(p);
+  // On a copy: stores to the caller's vector and loads back of another width would stall.
+  Vector3 q = p;
+  for (size_t i = depth; i-- > 0;) (i < kInline ? near[i] : far[i - kInline])->undoLocal(q);
+  p = q;
   return true;
 }
 
@@ -157,8 +160,9 @@ class Transform::Chain {
   size_t size_ = 0;
 };
 
-// The same steps, in the same order, as worldPlacement.
-Transform::Placement Transform::placementOf(const Chain& chain) {
+// The same steps, in the same order, as worldPlacement. Inline here, its only user, so that the
+// result stays in registers.
+inline Transform::Placement Transform::placementOf(const Chain& chain) {
   if (chain.size() == 0) return {};
   const Transform& t = *chain[0];
   Placement w{t.localPosition_, t.localRotation_, t.localScale_};
@@ -177,8 +181,9 @@ Transform::Placement Transform::placementOf(const Chain& chain) {
 }
 
 // The same steps, in the same order, as undoLevelsBelow(nullptr, p): the root's inverse first.
-void Transform::undoChain(const Chain& chain, Vector3& p) {
+inline Vector3 Transform::undoChain(const Chain& chain, Vector3 p) {
   for (size_t i = chain.size(); i-- > 0;) chain[i]->undoLocal(p);
+  return p;
 }
 
 namespace {
@@ -252,8 +257,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
       localScale_ = world.scale;
     } else {
       const Placement p = placementOf(above);
-      localPosition_ = world.position;
-      undoChain(above, localPosition_);
+      localPosition_ = undoChain(above, world.position);
       localRotation_ = p.rotation == Quaternion(1, 0, 0, 0)
                            ? world.rotation
                            : glm::inverse(p.rotation) * world.rotation;

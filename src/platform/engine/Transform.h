@@ -70,6 +70,8 @@ class Transform : public Component {
   void setAsFirstSibling();
   bool isChildOf(const Transform* ancestor) const;
   const ChildList& children() const { return children_; }
+  // Room for n children in all, for a caller about to add them (capacity only).
+  void reserveChildren(size_t n) { children_.reserve(n); }
 
  protected:
   bool canDisable() const override { return false; }
@@ -100,7 +102,7 @@ class Transform : public Component {
   class Chain;
   // worldPlacement and inverseTransformPoint of the chain's first transform, from its list.
   static Placement placementOf(const Chain& chain);
-  static void undoChain(const Chain& chain, Vector3& p);
+  static Vector3 undoChain(const Chain& chain, Vector3 p);
   // The list that holds this object: the parent's children or the scene's roots (null if none).
   ChildList* siblings() const;
   void detachFromSiblings();
