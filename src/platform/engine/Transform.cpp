@@ -75,7 +75,7 @@ bool Transform::undoLevelsBelow(const Transform* top, Vector3& p) const {
   if (t != top) return false;
   // On a copy: stores to the caller's vector and loads back of another width would stall.
   Vector3 q = p;
-  for (size_t i = depth; i-- > 0;) (i < kInline ? near[i] : far[i - kInline])->undoLocal(q);
+  for (size_t i = depth; i-- > 0;) q = (i < kInline ? near[i] : far[i - kInline])->undoLocal(q);
   p = q;
   return true;
 }
@@ -160,9 +160,10 @@ class Transform::Chain {
   size_t size_ = 0;
 };
 
-// The same steps, in the same order, as worldPlacement. Inline here, its only user, so that the
-// result stays in registers.
-inline Transform::Placement Transform::placementOf(const Chain& chain) {
+// One step per level, from the transform up. Inline here, its only user, so that the
+// result stays in registers (returned through memory, it is stored in parts and loaded whole,
+// which stalls).
+[[gnu::always_inline]] inline Transform::Placement Transform::placementOf(const Chain& chain) {
   if (chain.size() == 0) return {};
   const Transform& t = *chain[0];
   Placement w{t.localPosition_, t.localRotation_, t.localScale_};
@@ -181,8 +182,8 @@ inline Transform::Placement Transform::placementOf(const Chain& chain) {
 }
 
 // The same steps, in the same order, as undoLevelsBelow(nullptr, p): the root's inverse first.
-inline Vector3 Transform::undoChain(const Chain& chain, Vector3 p) {
-  for (size_t i = chain.size(); i-- > 0;) chain[i]->undoLocal(p);
+[[gnu::always_inline]] inline Vector3 Transform::undoChain(const Chain& chain, Vector3 p) {
+  for (size_t i = chain.size(); i-- > 0;) p = chain[i]->undoLocal(p);
   return p;
 }
 
@@ -215,7 +216,11 @@ void Transform::checkDepthBelow(const Transform& newParent, int above, int here)
   // than it is: every object is at most kMaxDepth levels deep, so nothing below it can then pass
   // the limit.
   if (children_.empty() ? above + 1 <= kMaxDepth : above + 1 <= here) return;
-  if (above + levelsBelow(*this, kMaxDepth - above) > kMaxDepth)
+  // A parent of leaves (a pooled symbol and its parts) is two levels deep, without the walk.
+  const bool leavesBelow = std::all_of(children_.begin(), children_.end(), [](const auto& child) {
+    return child->transform().children_.empty();
+  });
+  if (above + (leavesBelow ? 2 : levelsBelow(*this, kMaxDepth - above)) > kMaxDepth)
     throw std::invalid_argument("cannot move '" + sceneObject()->name() + "' below '" +
                                 newParent.sceneObject()->name() +
                                 "': the hierarchy would be more than the limit of " +
@@ -272,21 +277,6 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   const bool nowActive =
       self->activeSelf() && (!parent_ || parent_->sceneObject()->activeInHierarchy());
   if (sceneChanged || nowActive != wasActive) self->refreshActivation();
-}
-
-Transform::Placement Transform::worldPlacement() const {
-  Placement w{localPosition_, localRotation_, localScale_};
-  for (const Transform* p = parent_; p; p = p->parent_) {
-    Vector3 pos = w.position;
-    if (p->localScale_ != Vector3(1, 1, 1)) pos *= p->localScale_;
-    if (p->localRotation_ != Quaternion(1, 0, 0, 0)) {
-      pos = p->localRotation_ * pos;
-      w.rotation = p->localRotation_ * w.rotation;
-    }
-    w.position = pos + p->localPosition_;
-    w.scale *= p->localScale_;
-  }
-  return w;
 }
 
 Transform* Transform::getChild(int index) const {
