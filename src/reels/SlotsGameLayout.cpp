@@ -32,6 +32,15 @@ void returnSymbols(SlotsReel& reel) {
 bool reelExists(const Ref<SlotsReel>& reel) {
   return alive(reel) && reel->sceneObject();
 }
+
+Vector2 reelBGPosition(const Transform& root, int32_t nReelIndex) {
+  Transform* bg = root.getChild(nReelIndex);
+  if (!bg)
+    throw std::out_of_range("getReelBGPostion: no reel background " + std::to_string(nReelIndex) +
+                            " (there are " + std::to_string(root.childCount()) + ")");
+  const Vector3 p = bg->localPosition();
+  return {p.x, p.y};
+}
 }  // namespace
 
 void SlotsGame::initPositionParam() {
@@ -55,7 +64,8 @@ void SlotsGame::initPositionParam() {
   m_fSymbolHeight = (T - B) / static_cast<float>(RowCount);
   m_fSymbolWidth = (R - L) / static_cast<float>(Reels.size());
   RepositionSymbols();
-  // rebuild curved images
+  // rebuild curved images (a board without any need not be searched)
+  if (CurveItem::instances() == 0) return;
   for (const Ref<Component>& item :
        sceneObject()->getComponentsInChildren(CurveItem::staticClass(), false))
     static_cast<CurveItem&>(*item).Build();
@@ -63,10 +73,13 @@ void SlotsGame::initPositionParam() {
 
 void SlotsGame::RepositionSymbols() {
   const int32_t outSide = getLevelOutSideCount();
+  // Found at the first reel, as getReelBGPostion would find it: placing slots moves no object.
+  const Transform* bgRoot = nullptr;
   for (size_t i = 0; i < Reels.size(); ++i) {
     const Ref<SlotsReel>& reel = Reels[i];
     if (!reelExists(reel)) continue;
-    const float x = getReelBGPostion(static_cast<int32_t>(i)).x;
+    if (!bgRoot) bgRoot = &findRequired(kReelBGRoot, "getReelBGPostion").transform();
+    const float x = reelBGPosition(*bgRoot, static_cast<int32_t>(i)).x;
     reel->transform()->setLocalPosition(Vector3(x, 0, 0));
     const float centre = (static_cast<float>(reel->m_nReelRow) - 1.0f) * 0.5f;
     if (reel->m_SymbolPos.size() < reel->m_Symbols.size())
@@ -85,13 +98,7 @@ void SlotsGame::RepositionSymbols() {
 }
 
 Vector2 SlotsGame::getReelBGPostion(int32_t nReelIndex) const {
-  Transform& root = findRequired(kReelBGRoot, "getReelBGPostion").transform();
-  Transform* bg = root.getChild(nReelIndex);
-  if (!bg)
-    throw std::out_of_range("getReelBGPostion: no reel background " + std::to_string(nReelIndex) +
-                            " (there are " + std::to_string(root.childCount()) + ")");
-  const Vector3 p = bg->localPosition();
-  return {p.x, p.y};
+  return reelBGPosition(findRequired(kReelBGRoot, "getReelBGPostion").transform(), nReelIndex);
 }
 
 Vector2 SlotsGame::getReelBGPosByReelID(int32_t nReelIndex) const {

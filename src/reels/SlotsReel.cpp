@@ -37,6 +37,7 @@ void SlotsReel::Init(const Ref<SlotsGame>& slotsGame, int32_t x) {
   const Ref<Symbol>& first = slotsGame->Symbols[0];
   if (!first || !alive(first->prfab))
     throw std::invalid_argument("SlotsReel.Init: the first symbol has no template");
+  transform()->reserveChildren(static_cast<size_t>(transform()->childCount()) + count);
   for (size_t i = 0; i < count; ++i) {
     Ref<SceneObject> obj = SymbolObjectPool::Spawn(first->prfab);
     obj->transform().setParent(transform(), true);

@@ -95,7 +95,7 @@ void SymbolObjectPool::Unspawn(const Ref<SceneObject>& obj) {
   Ref<SymbolObjectPool> pool = instance();
   auto it = pool->spawnedObjects.find(obj);
   if (it != pool->spawnedObjects.end()) {
-    Unspawn(obj, it->second);
+    pool->takeBack(obj, it);
     return;
   }
   Engine* engine = Engine::current();
@@ -106,14 +106,12 @@ void SymbolObjectPool::Unspawn(const Ref<SceneObject>& obj) {
     engine->destroyImmediate(obj.get());
 }
 
-void SymbolObjectPool::Unspawn(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab) {
-  Ref<SymbolObjectPool> pool = instance();
-  pool->pooledObjects[prefab].push_back(obj);
-  if (auto node = pool->spawnedObjects.extract(obj)) {
-    node.mapped() = nullptr;
-    pool->spareNodes_.push_back(std::move(node));
-  }
-  obj->transform().setParent(&pool->sceneObject()->transform(), true);
+void SymbolObjectPool::takeBack(const Ref<SceneObject>& obj, SpawnedMap::iterator spawned) {
+  SpawnedMap::node_type node = spawnedObjects.extract(spawned);
+  pooledObjects[node.mapped()].push_back(obj);
+  node.mapped() = nullptr;
+  spareNodes_.push_back(std::move(node));
+  obj->transform().setParent(&sceneObject()->transform(), true);
   obj->transform().setPosition(Vector3(10, 10, 10));
   obj->setActive(false);
 }

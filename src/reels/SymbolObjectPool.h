@@ -42,7 +42,6 @@ class SymbolObjectPool : public platform::engine::Component {
   std::vector<Ref<PoolItem>> Pools;
 
  private:
-  static void Unspawn(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab);
   static Ref<SymbolObjectPool> _instance;
 
   // Keys compare by object identity.
@@ -53,6 +52,8 @@ class SymbolObjectPool : public platform::engine::Component {
   std::vector<SpawnedMap::node_type> spareNodes_;
 
   void recordSpawned(const Ref<SceneObject>& obj, const Ref<SceneObject>& prefab);
+  // Returns a handed-out object (its entry in spawnedObjects) to the idle list of its template.
+  void takeBack(const Ref<SceneObject>& obj, SpawnedMap::iterator spawned);
 };
 
 }  // namespace Spinora

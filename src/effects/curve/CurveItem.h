@@ -14,6 +14,8 @@
 //
 // A radius or a height of zero or less gives an item without segments: m_segmentCount 0, an empty
 // mesh (no vertices, no triangles), the material and the property block still set and applied.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,6 +79,12 @@ class CurveItem : public platform::engine::Component {
   Ref<Sprite> m_lastFrameSprite;  // the sprite the mesh's texture coordinates were written for
   Ref<Vector3Pool> mVector3Pool = platform::engine::make<Vector3Pool>();  // public
 
+  CurveItem() { instances_.fetch_add(1, std::memory_order_relaxed); }
+  ~CurveItem() override { instances_.fetch_sub(1, std::memory_order_relaxed); }
+  // Curve items in memory, destroyed ones that are still referenced included: when there are
+  // none, no object has one, and a search for them can be left out.
+  static size_t instances() { return instances_.load(std::memory_order_relaxed); }
+
   // (Re)builds mesh, material choice and shader values.
   void Build();
   // Masks the item by the alpha of `sprite` laid over the world rectangle from areaMin (lower
@@ -118,4 +126,6 @@ class CurveItem : public platform::engine::Component {
   // Texture coordinates of every row for `sprite`, into `uv` (2 per row, left then right).
   void writeUv(const Sprite& sprite, std::vector<Vector2>& uv) const;
   std::string who(const char* operation) const;
+
+  static inline std::atomic<size_t> instances_{0};
 };

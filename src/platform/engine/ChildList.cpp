@@ -35,6 +35,10 @@ void ChildList::erase(size_t index) {
   if (items_.size() == head_) clear();
 }
 
+void ChildList::reserve(size_t n) {
+  items_.reserve(head_ + n);
+}
+
 void ChildList::clear() {
   items_.clear();
   head_ = 0;

@@ -32,6 +32,8 @@ class ChildList {
   // Removes the item at index, moving the items on its shorter side.
   void erase(size_t index);
   void clear();
+  // Makes room for n items without moving any (capacity only).
+  void reserve(size_t n);
   // The index of o, or npos; the last item is tried first, then the list from its front.
   size_t indexOf(const SceneObject* o) const;
   std::vector<Ref<SceneObject>> toVector() const;

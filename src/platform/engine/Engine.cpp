@@ -414,7 +414,7 @@ void Engine::runTasks() {
   std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
 }
 
-void Engine::stopTasks(const Component& owner) {
+void Engine::stopTasksOf(const Component& owner) {
   for (auto& t : tasks_) {
     if (t.owner != &owner || !t.handle) continue;
     const Task::Handle h = t.handle;

@@ -123,7 +123,9 @@ class Engine {
   void activate(Component& c);    // creation step (once), then enabling when enabled
   void deactivate(Component& c);  // disabling, when live
   void startTask(Component& owner, Task task);
-  void stopTasks(const Component& owner);
+  void stopTasks(const Component& owner) {
+    if (!tasks_.empty()) stopTasksOf(owner);  // every disabling asks; most frames run none
+  }
   int invokeRepeating(Component& owner, std::function<void()> fn, float first, float period);
   void cancelInvoke(const Component& owner, int id);
   void cancelInvokes(const Component& owner);
@@ -175,6 +177,7 @@ class Engine {
   void destroyComponent(Component& c);
   void destroySceneObject(SceneObject& obj);
   void unregister(Component& c);
+  void stopTasksOf(const Component& owner);
   void compactComponents();
   // Tells the components from place `first` on where they are in all_.
   void renumberComponentsFrom(size_t first);

@@ -41,7 +41,10 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::refreshActivation() {
   const Transform* parent = transform_->parent();
-  const bool parentActive = parent ? parent->sceneObject()->activeInHierarchy_ : true;
+  refreshActivation(parent ? parent->sceneObject()->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActivation(bool parentActive) {
   const bool wasLive = live_;
   const bool wasActive = activeInHierarchy_;
   activeInHierarchy_ = activeSelf_ && parentActive;
@@ -66,7 +69,8 @@ void SceneObject::refreshActivation() {
   const auto& kids = transform_->children();
   for (size_t i = 0; i < kids.size(); ++i) {
     Ref<SceneObject> child = kids[i];
-    child->refreshActivation();
+    // Read again for every child: a handler of an earlier one may have changed it.
+    child->refreshActivation(activeInHierarchy_);
   }
 }
 

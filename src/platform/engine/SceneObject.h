@@ -83,6 +83,8 @@ class SceneObject : public Object {
 
   // Recomputes activeInHierarchy for this subtree and runs enabling/disabling where it changed.
   void refreshActivation();
+  // The same, told the parent's activeInHierarchy (true for a root) by a caller that has it.
+  void refreshActivation(bool parentActive);
   void setScene(Scene* scene);
   // Marks every object of a detached subtree and its components destroyed and lets go of the
   // references between them (the last step of every destruction of a tree).

@@ -73,7 +73,10 @@ bool Transform::undoLevelsBelow(const Transform* top, Vector3& p) const {
       far.push_back(t);
   }
   if (t != top) return false;
-  for (size_t i = depth; i-- > 0;) (i < kInline ? near[i] : far[i - kInline])->undoLocal(p);
+  // On a copy: stores to the caller's vector and loads back of another width would stall.
+  Vector3 q = p;
+  for (size_t i = depth; i-- > 0;) q = (i < kInline ? near[i] : far[i - kInline])->undoLocal(q);
+  p = q;
   return true;
 }
 
@@ -131,14 +134,60 @@ bool Transform::isChildOf(const Transform* ancestor) const {
   return false;
 }
 
-namespace {
-// Levels from t up to its root, t and the root included.
-int levelsAbove(const Transform& t) {
-  int n = 0;
-  for (const Transform* p = &t; p; p = p->parent()) ++n;
-  return n;
+class Transform::Chain {
+ public:
+  explicit Chain(const Transform* t) {
+    for (; t; t = t->parent_) {
+      if (size_ < kInline)
+        near_[size_] = t;
+      else
+        far_.push_back(t);
+      ++size_;
+    }
+  }
+  size_t size() const { return size_; }
+  const Transform* operator[](size_t i) const { return i < kInline ? near_[i] : far_[i - kInline]; }
+  bool contains(const Transform* t) const {
+    for (size_t i = 0; i < size_; ++i)
+      if ((*this)[i] == t) return true;
+    return false;
+  }
+
+ private:
+  static constexpr size_t kInline = 32;
+  std::array<const Transform*, kInline> near_;  // only the entries below size_ are read
+  std::vector<const Transform*> far_;
+  size_t size_ = 0;
+};
+
+// One step per level, from the transform up. Inline here, its only user, so that the
+// result stays in registers (returned through memory, it is stored in parts and loaded whole,
+// which stalls).
+[[gnu::always_inline]] inline Transform::Placement Transform::placementOf(const Chain& chain) {
+  if (chain.size() == 0) return {};
+  const Transform& t = *chain[0];
+  Placement w{t.localPosition_, t.localRotation_, t.localScale_};
+  for (size_t i = 1; i < chain.size(); ++i) {
+    const Transform* p = chain[i];
+    Vector3 pos = w.position;
+    if (p->localScale_ != Vector3(1, 1, 1)) pos *= p->localScale_;
+    if (p->localRotation_ != Quaternion(1, 0, 0, 0)) {
+      pos = p->localRotation_ * pos;
+      w.rotation = p->localRotation_ * w.rotation;
+    }
+    w.position = pos + p->localPosition_;
+    w.scale *= p->localScale_;
+  }
+  return w;
 }
 
+// The same steps, in the same order, as undoLevelsBelow(nullptr, p): the root's inverse first.
+[[gnu::always_inline]] inline Vector3 Transform::undoChain(const Chain& chain, Vector3 p) {
+  for (size_t i = chain.size(); i-- > 0;) p = chain[i]->undoLocal(p);
+  return p;
+}
+
+namespace {
 // Levels of the tree below t, t included, or more than `most` when it is deeper than that. A
 // walk with a stack of its own, without recursion; the stack is kept between calls, so that a
 // reparenting allocates nothing once it has grown.
@@ -162,13 +211,16 @@ int levelsBelow(const Transform& t, int most) {
 }
 }  // namespace
 
-void Transform::checkDepthBelow(const Transform& newParent) const {
-  const int above = levelsAbove(newParent);
+void Transform::checkDepthBelow(const Transform& newParent, int above, int here) const {
   // Leaves, the common case, need no walk below. Nor does a move that puts this object no deeper
   // than it is: every object is at most kMaxDepth levels deep, so nothing below it can then pass
   // the limit.
-  if (children_.empty() ? above + 1 <= kMaxDepth : above + 1 <= levelsAbove(*this)) return;
-  if (above + levelsBelow(*this, kMaxDepth - above) > kMaxDepth)
+  if (children_.empty() ? above + 1 <= kMaxDepth : above + 1 <= here) return;
+  // A parent of leaves (a pooled symbol and its parts) is two levels deep, without the walk.
+  const bool leavesBelow = std::all_of(children_.begin(), children_.end(), [](const auto& child) {
+    return child->transform().children_.empty();
+  });
+  if (above + (leavesBelow ? 2 : levelsBelow(*this, kMaxDepth - above)) > kMaxDepth)
     throw std::invalid_argument("cannot move '" + sceneObject()->name() + "' below '" +
                                 newParent.sceneObject()->name() +
                                 "': the hierarchy would be more than the limit of " +
@@ -179,16 +231,22 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   SceneObject* self = sceneObject();
   if (!self || self->destroyed()) throw std::logic_error("SetParent on a destroyed object");
   if (newParent == parent_) return;
-  if (newParent && newParent->isChildOf(this))
+  // One walk up the new parents answers whether this object is among them, how deep they are, and
+  // (with the walk up from this object) the world placement to keep. Moving this object changes
+  // none of those transforms, so the lists stay valid through the move.
+  const Chain above(newParent);
+  const Chain here(keepWorld || (newParent && !children_.empty()) ? this : nullptr);
+  if (newParent && above.contains(this))
     throw std::invalid_argument("cannot move '" + self->name() + "' below itself");
-  if (newParent) checkDepthBelow(*newParent);
+  if (newParent)
+    checkDepthBelow(*newParent, static_cast<int>(above.size()), static_cast<int>(here.size()));
   if (newParent && (!newParent->sceneObject() || newParent->sceneObject()->destroyed()))
     throw std::invalid_argument("cannot move '" + self->name() + "' below a destroyed object");
   Scene* newScene = newParent ? newParent->sceneObject()->scene() : self->scene();
   if (self->scene() && !newScene)
     throw std::invalid_argument("cannot move scene object '" + self->name() + "' into a template");
 
-  const Placement world = keepWorld ? worldPlacement() : Placement{};
+  const Placement world = keepWorld ? placementOf(here) : Placement{};
   const bool wasActive = self->activeInHierarchy();
   Ref<SceneObject> keep(self);
   detachFromSiblings();
@@ -203,8 +261,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
       localRotation_ = world.rotation;
       localScale_ = world.scale;
     } else {
-      const Placement p = parent_->worldPlacement();
-      localPosition_ = parent_->inverseTransformPoint(world.position);
+      const Placement p = placementOf(above);
+      localPosition_ = undoChain(above, world.position);
       localRotation_ = p.rotation == Quaternion(1, 0, 0, 0)
                            ? world.rotation
                            : glm::inverse(p.rotation) * world.rotation;
@@ -219,21 +277,6 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   const bool nowActive =
       self->activeSelf() && (!parent_ || parent_->sceneObject()->activeInHierarchy());
   if (sceneChanged || nowActive != wasActive) self->refreshActivation();
-}
-
-Transform::Placement Transform::worldPlacement() const {
-  Placement w{localPosition_, localRotation_, localScale_};
-  for (const Transform* p = parent_; p; p = p->parent_) {
-    Vector3 pos = w.position;
-    if (p->localScale_ != Vector3(1, 1, 1)) pos *= p->localScale_;
-    if (p->localRotation_ != Quaternion(1, 0, 0, 0)) {
-      pos = p->localRotation_ * pos;
-      w.rotation = p->localRotation_ * w.rotation;
-    }
-    w.position = pos + p->localPosition_;
-    w.scale *= p->localScale_;
-  }
-  return w;
 }
 
 Transform* Transform::getChild(int index) const {

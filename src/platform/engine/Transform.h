@@ -47,7 +47,7 @@ class Transform : public Component {
   // was, when `ancestor` is not above this transform.
   bool inverseTransformPointFrom(const Transform& ancestor, Vector3& point) const {
     if (parent_ != &ancestor) return undoLevelsBelow(&ancestor, point);
-    undoLocal(point);  // a child of `ancestor`, the common case, in registers
+    point = undoLocal(point);  // a child of `ancestor`, the common case, in registers
     return true;
   }
 
@@ -70,6 +70,8 @@ class Transform : public Component {
   void setAsFirstSibling();
   bool isChildOf(const Transform* ancestor) const;
   const ChildList& children() const { return children_; }
+  // Room for n children in all, for a caller about to add them (capacity only).
+  void reserveChildren(size_t n) { children_.reserve(n); }
 
  protected:
   bool canDisable() const override { return false; }
@@ -79,27 +81,35 @@ class Transform : public Component {
   friend class Engine;
   friend class Scene;
   // Applies this level's inverse (translation, rotation and scale undone in turn) to a point in
-  // the parent's space.
-  void undoLocal(Vector3& p) const {
+  // the parent's space. By value: a point stored in parts and loaded whole at every level stalls.
+  [[gnu::always_inline]] Vector3 undoLocal(Vector3 p) const {
     p -= localPosition_;
     if (localRotation_ != Quaternion(1, 0, 0, 0)) p = glm::inverse(localRotation_) * p;
     if (localScale_ != Vector3(1, 1, 1)) p /= localScale_;
+    return p;
   }
   // Applies the inverses of the levels from `top` (exclusive; none: from the root) down to this
   // one; false, with `p` unchanged, when `top` is not above this transform.
   bool undoLevelsBelow(const Transform* top, Vector3& p) const;
-  // World position, rotation and (lossy) scale in one walk up the parents.
+  // World position, rotation and (lossy) scale.
   struct Placement {
     Vector3 position{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1, 1, 1};
   };
-  Placement worldPlacement() const;
+  // A transform and its parents up to the root, listed by one walk up for the questions a move
+  // asks of them (defined in Transform.cpp).
+  class Chain;
+  // The world placement and inverseTransformPoint of the chain's first transform, from its list.
+  static Placement placementOf(const Chain& chain);
+  static Vector3 undoChain(const Chain& chain, Vector3 p);
   // The list that holds this object: the parent's children or the scene's roots (null if none).
   ChildList* siblings() const;
   void detachFromSiblings();
-  // Throws std::invalid_argument when this tree below `newParent` would be deeper than kMaxDepth.
-  void checkDepthBelow(const Transform& newParent) const;
+  // Throws std::invalid_argument when this tree below `newParent`, whose chain has `above` levels,
+  // would be deeper than kMaxDepth; `here` is this transform's own number of levels (read only
+  // when it has children).
+  void checkDepthBelow(const Transform& newParent, int above, int here) const;
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};

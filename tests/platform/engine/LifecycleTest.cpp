@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,12 +21,16 @@ class Recorder : public Component {
   std::string tag = "?";
   bool throwIn = false;
   std::string throwEvent;
+  std::function<void()> afterEnable;  // run by onEnable after its note
   void note(const char* ev) {
     if (g_events) g_events->push_back(tag + ":" + ev);
     if (throwIn && throwEvent == ev) throw std::runtime_error(std::string("boom in ") + ev);
   }
   void awake() override { note("awake"); }
-  void onEnable() override { note("onEnable"); }
+  void onEnable() override {
+    note("onEnable");
+    if (afterEnable) afterEnable();
+  }
   void start() override { note("start"); }
   void update() override { note("update"); }
   void fixedUpdate() override { note("fixedUpdate"); }
@@ -147,6 +152,39 @@ TEST_F(LifecycleTest, DeactivatingDisablesAndReactivatingEnables) {
   EXPECT_TRUE(take().empty()) << "no ticks for inactive objects";
   parent->setActive(true);
   EXPECT_EQ(take(), (Events{"P:onEnable", "C:onEnable"}));
+}
+
+// Activation reaches children one at a time, each judged by its parent's state when its turn comes:
+// a handler of an earlier child that deactivates the parent keeps the later ones (and theirs)
+// from being enabled under an inactive parent.
+TEST_F(LifecycleTest, AChildThatDeactivatesItsParentWhileEnabledStopsTheLaterChildren) {
+  auto parent = SceneObject::create("parent");
+  const auto under = [](SceneObject& p, const char* name) {
+    auto o = SceneObject::create(name);
+    o->transform().setParent(&p.transform());
+    return o;
+  };
+  auto a = under(*parent, "a");
+  auto b = under(*parent, "b");
+  auto leaf = under(*b, "leaf");
+  add(*parent, "P");
+  auto ra = add(*a, "A");
+  add(*b, "B");
+  add(*leaf, "L");
+  parent->setActive(false);
+  take();
+
+  ra->afterEnable = [&] { parent->setActive(false); };
+  parent->setActive(true);
+  EXPECT_EQ(take(), (Events{"P:onEnable", "A:onEnable", "P:onDisable", "A:onDisable"}));
+  EXPECT_FALSE(parent->activeInHierarchy());
+  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+
+  ra->afterEnable = nullptr;
+  parent->setActive(true);
+  EXPECT_EQ(take(), (Events{"P:onEnable", "A:onEnable", "B:onEnable", "L:onEnable"}));
+  EXPECT_TRUE(leaf->activeInHierarchy());
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndDestroyImmediateDoesNot) {
