@@ -91,6 +91,46 @@ TEST(DrawingCommand, NoDrawingOnTheMachineIsOneLineAndExitOne) {
   EXPECT_EQ(r.out.find("XDG_RUNTIME_DIR"), std::string::npos) << "no window system was tried";
 }
 
+// EGL, OpenGL ES and FreeType are opened when drawing first needs them: a library that cannot be
+// loaded (an empty file found first on the library path) or that lacks a function (another
+// library under its name) is named when the drawing starts, and a run that draws nothing never
+// loads it.
+TEST(DrawingCommand, ADrawingLibraryThatCannotLoadIsNamedWhenDrawingStarts) {
+  struct Case {
+    const char* file;
+    bool empty;  // else a link to zlib, which has none of the functions
+    std::string message;
+  };
+  const Case cases[] = {
+      {"libEGL.so.1", true, "spinora run: no OpenGL ES 3 drawing: cannot load EGL: "},
+      {"libEGL.so.1", false,
+       "spinora run: no OpenGL ES 3 drawing: libEGL.so.1 has no function eglGetError"},
+      {"libGLESv2.so.2", true, "spinora run: no OpenGL ES 3 drawing: cannot load OpenGL ES: "},
+      {"libfreetype.so.6", true, "[error] drawing: cannot load FreeType: "},
+      {"libfreetype.so.6", false,
+       "[error] drawing: libfreetype.so.6 has no function FT_Init_FreeType; texts are not drawn"},
+  };
+  for (const Case& c : cases) {
+    settings_test::TempDir dir;
+    const auto lib = dir.path() / "lib" / c.file;
+    if (c.empty) {
+      write(lib, "");
+    } else {
+      std::filesystem::create_directories(lib.parent_path());
+      std::filesystem::create_symlink("/lib/x86_64-linux-gnu/libz.so.1", lib);
+    }
+    const std::string env = "LD_LIBRARY_PATH='" + lib.parent_path().string() + "' ";
+    const std::string user = " --user-dir " + (dir.path() / "user").string();
+    const Result drawn = runWithPrefix(
+        "run --frames 2 --size 64x32 --screenshot " + (dir.path() / "x.png").string() + user, env);
+    EXPECT_EQ(drawn.status, 1) << c.file << ": " << drawn.out;
+    const std::string text = c.empty ? c.message + lib.string() + ": file too short" : c.message;
+    EXPECT_NE(drawn.out.find(text), std::string::npos) << c.file << ": " << drawn.out;
+    const Result headless = runWithPrefix("run --frames 2" + user, env);
+    EXPECT_EQ(headless.status, 0) << c.file << ": " << headless.out;
+  }
+}
+
 TEST(DrawingCommand, PlayOpensAWindowUnderAVirtualDisplay) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed";

@@ -1,13 +1,12 @@
 #include "platform/render/gl/FrameDrawing.h"
 
-#include <GLES3/gl3.h>
-
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/render/gl/GlesLibrary.h"
 
 namespace platform::render::gl {
 
@@ -53,9 +52,9 @@ void FrameDrawing::draw() {
 void FrameDrawing::read(std::vector<uint8_t>& out, int32_t& width, int32_t& height) const {
   size_(width, height);
   out.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  gles().glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_());
+  gles().glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gles().glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
 }
 
 engine::Ref<Texture2D> FrameDrawing::capture() const {

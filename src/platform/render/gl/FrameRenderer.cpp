@@ -1,7 +1,5 @@
 #include "platform/render/gl/FrameRenderer.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,6 +10,7 @@
 #include "platform/render/DefaultMaterials.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/gl/GlesLibrary.h"
 #include "platform/render/gl/RenderState.h"
 #include "platform/render/text/RichText.h"
 #include "platform/render/ui/Image.h"
@@ -74,32 +73,32 @@ glm::mat4 projectionOf(const Camera& cam) {
 }  // namespace
 
 FrameRenderer::FrameRenderer() {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gles().glGenVertexArrays(1, &vao_);
+  gles().glGenBuffers(1, &vbo_);
+  gles().glGenBuffers(1, &ibo_);
+  gles().glBindVertexArray(vao_);
+  gles().glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gles().glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(kTexCoord);
-  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, r)));
-  glEnableVertexAttribArray(kLocal);
-  glVertexAttribPointer(kLocal, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, lx)));
-  glBindVertexArray(0);
+  gles().glEnableVertexAttribArray(kPosition);
+  gles().glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, x)));
+  gles().glEnableVertexAttribArray(kTexCoord);
+  gles().glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, u)));
+  gles().glEnableVertexAttribArray(kColor);
+  gles().glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, r)));
+  gles().glEnableVertexAttribArray(kLocal);
+  gles().glVertexAttribPointer(kLocal, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, lx)));
+  gles().glBindVertexArray(0);
 }
 
 FrameRenderer::~FrameRenderer() {
-  glDeleteBuffers(1, &ibo_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteVertexArrays(1, &vao_);
+  gles().glDeleteBuffers(1, &ibo_);
+  gles().glDeleteBuffers(1, &vbo_);
+  gles().glDeleteVertexArrays(1, &vao_);
 }
 
 void FrameRenderer::render(engine::Engine& engine, int32_t width, int32_t height,
@@ -107,19 +106,19 @@ void FrameRenderer::render(engine::Engine& engine, int32_t width, int32_t height
   width_ = width;
   height_ = height;
   stats_ = {};
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_SCISSOR_TEST);
-  glStencilMask(0xff);
+  gles().glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  gles().glDisable(GL_DEPTH_TEST);
+  gles().glDisable(GL_CULL_FACE);
+  gles().glEnable(GL_SCISSOR_TEST);
+  gles().glStencilMask(0xff);
   collect(engine);
   if (cameras_.empty()) {
     // Nothing looks at the scene: the screen is black under the overlays.
-    glViewport(0, 0, width, height);
-    glScissor(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gles().glViewport(0, 0, width, height);
+    gles().glScissor(0, 0, width, height);
+    gles().glClearColor(0, 0, 0, 1);
+    gles().glClearStencil(0);
+    gles().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   const Camera* mainCamera = nullptr;
   for (Camera* c : cameras_)
@@ -130,8 +129,8 @@ void FrameRenderer::render(engine::Engine& engine, int32_t width, int32_t height
   for (Camera* cam : cameras_) drawCamera(*cam, mainCamera);
 
   // Overlays, in screen pixels with the canvas's origin at the centre of the screen.
-  glViewport(0, 0, width, height);
-  glScissor(0, 0, width, height);
+  gles().glViewport(0, 0, width, height);
+  gles().glScissor(0, 0, width, height);
   const glm::mat4 screen =
       glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
   for (uint32_t i = 0; i < canvases_.size(); ++i) {
@@ -146,8 +145,8 @@ void FrameRenderer::render(engine::Engine& engine, int32_t width, int32_t height
         c.transform()->worldToLocalMatrix();
     drawCanvas(i, toScreen);
   }
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_STENCIL_TEST);
+  gles().glDisable(GL_SCISSOR_TEST);
+  gles().glDisable(GL_STENCIL_TEST);
   if (++frames_ % 600 == 0) textures_.collect();
 }
 
@@ -210,19 +209,19 @@ void FrameRenderer::drawCamera(Camera& cam, const Camera* mainCamera) {
   const int32_t x1 = px(cam.rect.x + cam.rect.width, width_);
   const int32_t y1 = px(cam.rect.y + cam.rect.height, height_);
   if (x1 <= x0 || y1 <= y0) return;
-  glViewport(x0, y0, x1 - x0, y1 - y0);
-  glScissor(x0, y0, x1 - x0, y1 - y0);
-  glClearStencil(0);
+  gles().glViewport(x0, y0, x1 - x0, y1 - y0);
+  gles().glScissor(x0, y0, x1 - x0, y1 - y0);
+  gles().glClearStencil(0);
   switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
       const Color& b = cam.backgroundColor;
-      glClearColor(b.r, b.g, b.b, b.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      gles().glClearColor(b.r, b.g, b.b, b.a);
+      gles().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
     }
     case CameraClearFlags::Depth:
-      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      gles().glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
     case CameraClearFlags::Nothing:
       break;
@@ -414,26 +413,27 @@ void FrameRenderer::addText(RichText& t) {
 
 void FrameRenderer::flush(const glm::mat4& viewProj) {
   if (list_.batches().empty()) return;
-  glBindVertexArray(vao_);
+  gles().glBindVertexArray(vao_);
   const auto& vs = list_.vertices();
   const auto& is = list_.indices();
   const size_t vBytes = vs.size() * sizeof(Vertex), iBytes = is.size() * sizeof(uint32_t);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gles().glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (vBytes > vboCapacity_) {
     vboCapacity_ = std::max(vBytes, vboCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    gles().glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr,
+                        GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), vs.data());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gles().glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), vs.data());
+  gles().glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   if (iBytes > iboCapacity_) {
     iboCapacity_ = std::max(iBytes, iboCapacity_ * 2);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
-                 GL_STREAM_DRAW);
+    gles().glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
+                        GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), is.data());
+  gles().glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), is.data());
   for (const Batch& b : list_.batches())
     if (b.indexCount > 0) drawBatch(b, viewProj);
-  glBindVertexArray(0);
+  gles().glBindVertexArray(0);
   list_.clear();
 }
 
@@ -444,8 +444,8 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
   if (p.failed) return;
   const uint32_t mainTex = textures_.get(b.mainTexture);
   if (mainTex == 0) return;  // too large for the driver (logged)
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  gles().glUseProgram(p.id);
+  gles().glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   for (const UniformSlot& u : p.uniforms) {
     const ShaderValue* v = lookup(b.block, m, u.name);
     switch (u.type) {
@@ -459,21 +459,21 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
           id = textures_.get(t);
           if (id == 0) id = textures_.white();
         }
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
-        glBindTexture(GL_TEXTURE_2D, id);
+        gles().glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+        gles().glBindTexture(GL_TEXTURE_2D, id);
         break;
       }
       case GL_FLOAT:
-        glUniform1f(u.location, v ? numberOf(*v) : u.fallback.x);
+        gles().glUniform1f(u.location, v ? numberOf(*v) : u.fallback.x);
         break;
       case GL_INT:
-        glUniform1i(u.location,
-                    v ? static_cast<int32_t>(numberOf(*v)) : static_cast<int32_t>(u.fallback.x));
+        gles().glUniform1i(u.location, v ? static_cast<int32_t>(numberOf(*v))
+                                         : static_cast<int32_t>(u.fallback.x));
         break;
       case GL_FLOAT_VEC4: {
         const engine::Vector4 x =
             v && v->kind == ShaderValue::Kind::Vector ? v->vector : u.fallback;
-        glUniform4f(u.location, x.x, x.y, x.z, x.w);
+        gles().glUniform4f(u.location, x.x, x.y, x.z, x.w);
         break;
       }
       default:
@@ -499,8 +499,9 @@ void FrameRenderer::drawBatch(const Batch& b, const glm::mat4& viewProj) {
   intValue("_StencilComp", s.stencilComp);
   intValue("_StencilOp", s.stencilOp);
   applyRenderState(s);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+  gles().glDrawElements(
+      GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
   ++stats_.drawCalls;
 }
 

@@ -1,11 +1,9 @@
 #include "platform/render/gl/GlyphAtlas.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdlib>
 
 #include "platform/engine/Log.h"
+#include "platform/render/gl/FreeTypeLibrary.h"
 
 namespace platform::render::gl {
 
@@ -17,27 +15,33 @@ std::string GlyphAtlas::fontPath() {
 GlyphAtlas::GlyphAtlas() {
   texture_ = engine::make<Texture2D>(kAtlasSize, kAtlasSize);
   texture_->setName("glyph atlas");
+  const FreeTypeFunctions* ft = freetype();
+  if (!ft) {
+    engine::Log::error("drawing: " + freetypeFailure() + "; texts are not drawn");
+    return;
+  }
   FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) != 0) {
+  if (ft->FT_Init_FreeType(&lib) != 0) {
     engine::Log::error("drawing: FreeType does not start; texts are not drawn");
     return;
   }
   library_ = lib;
   FT_Face face = nullptr;
   const std::string path = fontPath();
-  if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+  if (ft->FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
     engine::Log::error("drawing: cannot read the font \"" + path + "\"; texts are not drawn");
     return;
   }
-  FT_Set_Pixel_Sizes(face, 0, kBaseSize);
+  ft->FT_Set_Pixel_Sizes(face, 0, kBaseSize);
   face_ = face;
   lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
   ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
 }
 
 GlyphAtlas::~GlyphAtlas() {
-  if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
-  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+  // Both are set only once the library was opened.
+  if (face_) freetype()->FT_Done_Face(static_cast<FT_Face>(face_));
+  if (library_) freetype()->FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
 const Glyph& GlyphAtlas::glyph(char32_t codepoint) {
@@ -49,7 +53,7 @@ Glyph GlyphAtlas::render(char32_t codepoint) {
   Glyph g;
   if (!face_) return g;
   auto face = static_cast<FT_Face>(face_);
-  if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) != 0) return g;
+  if (freetype()->FT_Load_Char(face, codepoint, FT_LOAD_RENDER) != 0) return g;
   const FT_GlyphSlot slot = face->glyph;
   g.advance = static_cast<float>(slot->advance.x) / 64.0f;
   const FT_Bitmap& bm = slot->bitmap;

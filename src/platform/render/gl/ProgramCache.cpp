@@ -1,8 +1,7 @@
 #include "platform/render/gl/ProgramCache.h"
 
-#include <GLES3/gl3.h>
-
 #include "platform/engine/Log.h"
+#include "platform/render/gl/GlesLibrary.h"
 
 namespace platform::render::gl {
 
@@ -11,31 +10,31 @@ namespace {
 std::string infoLog(GLuint object, bool program) {
   GLint length = 0;
   if (program)
-    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    gles().glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
   else
-    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    gles().glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
   if (length > 0) {
     if (program)
-      glGetProgramInfoLog(object, length, nullptr, log.data());
+      gles().glGetProgramInfoLog(object, length, nullptr, log.data());
     else
-      glGetShaderInfoLog(object, length, nullptr, log.data());
+      gles().glGetShaderInfoLog(object, length, nullptr, log.data());
   }
   while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
   return log.empty() ? "(the driver gives no log)" : log;
 }
 
 GLuint compile(GLenum stage, const std::string& source, std::string& error) {
-  GLuint s = glCreateShader(stage);
+  GLuint s = gles().glCreateShader(stage);
   const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
+  gles().glShaderSource(s, 1, &text, nullptr);
+  gles().glCompileShader(s);
   GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  gles().glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
     error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
             " stage does not compile: " + infoLog(s, false);
-    glDeleteShader(s);
+    gles().glDeleteShader(s);
     return 0;
   }
   return s;
@@ -68,7 +67,7 @@ engine::Vector4 declaredDefault(const Shader& shader, const std::string& name) {
 
 ProgramCache::~ProgramCache() {
   for (auto& [key, p] : programs_)
-    if (p.id) glDeleteProgram(p.id);
+    if (p.id) gles().glDeleteProgram(p.id);
 }
 
 const Program& ProgramCache::get(const Shader& shader, const std::vector<std::string>& keywords) {
@@ -100,42 +99,43 @@ Program ProgramCache::build(const Shader& shader, uint64_t mask) {
       GL_FRAGMENT_SHADER,
       stageSource(shader, mask, kFragmentHeader, source->fragmentPrelude, source->fragment), error);
   if (!fs) {
-    glDeleteShader(vs);
+    gles().glDeleteShader(vs);
     return fail(error);
   }
-  GLuint prog = glCreateProgram();
-  glAttachShader(prog, vs);
-  glAttachShader(prog, fs);
-  glLinkProgram(prog);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  GLuint prog = gles().glCreateProgram();
+  gles().glAttachShader(prog, vs);
+  gles().glAttachShader(prog, fs);
+  gles().glLinkProgram(prog);
+  gles().glDeleteShader(vs);
+  gles().glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  gles().glGetProgramiv(prog, GL_LINK_STATUS, &ok);
   if (!ok) {
     const std::string log = infoLog(prog, true);
-    glDeleteProgram(prog);
+    gles().glDeleteProgram(prog);
     return fail("does not link: " + log);
   }
   p.id = prog;
-  p.viewProj = glGetUniformLocation(prog, "u_viewProj");
+  p.viewProj = gles().glGetUniformLocation(prog, "u_viewProj");
   GLint count = 0;
-  glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
-  glUseProgram(prog);
+  gles().glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+  gles().glUseProgram(prog);
   int32_t unit = 0;
   for (GLint i = 0; i < count; ++i) {
     char name[128];
     GLsizei length = 0;
     GLint size = 0;
     GLenum type = 0;
-    glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+    gles().glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &length, &size, &type,
+                              name);
     UniformSlot slot;
     slot.name.assign(name, static_cast<size_t>(length));
     if (slot.name == "u_viewProj") continue;
     slot.type = type;
-    slot.location = glGetUniformLocation(prog, name);
+    slot.location = gles().glGetUniformLocation(prog, name);
     if (type == GL_SAMPLER_2D) {
       slot.unit = unit++;
-      glUniform1i(slot.location, slot.unit);
+      gles().glUniform1i(slot.location, slot.unit);
     } else if (slot.name.size() > 3 && slot.name.ends_with("_ST")) {
       slot.fallback = {1, 1, 0, 0};
       if (auto d = shader.findProperty(slot.name)) slot.fallback = d->defaultValue;

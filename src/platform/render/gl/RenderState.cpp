@@ -1,9 +1,9 @@
 #include "platform/render/gl/RenderState.h"
 
-#include <GLES3/gl3.h>
-
 #include <array>
 #include <cstddef>
+
+#include "platform/render/gl/GlesLibrary.h"
 
 namespace platform::render::gl {
 
@@ -43,20 +43,20 @@ uint32_t stencilOperation(int32_t code) {
 
 void applyRenderState(const RenderState& s) {
   if (s.blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(blendFactor(s.src), blendFactor(s.dst));
+    gles().glEnable(GL_BLEND);
+    gles().glBlendFunc(blendFactor(s.src), blendFactor(s.dst));
   } else {
-    glDisable(GL_BLEND);
+    gles().glDisable(GL_BLEND);
   }
   // Comparison 0 turns the test off; always-and-keep leaves the buffer as it is, so it is off too.
   const bool stencil = s.stencilComp != 0 && !(s.stencilComp == 8 && s.stencilOp == 0);
   if (stencil) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(stencilFunction(s.stencilComp), s.stencilRef, 0xff);
+    gles().glEnable(GL_STENCIL_TEST);
+    gles().glStencilFunc(stencilFunction(s.stencilComp), s.stencilRef, 0xff);
     const GLenum op = stencilOperation(s.stencilOp);
-    glStencilOp(GL_KEEP, GL_KEEP, op);
+    gles().glStencilOp(GL_KEEP, GL_KEEP, op);
   } else {
-    glDisable(GL_STENCIL_TEST);
+    gles().glDisable(GL_STENCIL_TEST);
   }
 }
 

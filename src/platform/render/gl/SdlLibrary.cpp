@@ -1,11 +1,10 @@
 #include "platform/render/gl/SdlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
 
 #include "platform/render/gl/GlError.h"
+#include "platform/render/gl/LibraryLoader.h"
 
 namespace platform::render::gl {
 
@@ -18,24 +17,18 @@ const SdlFunctions& sdl() {
   static std::string failure;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = dlerror();
-      failure = std::string("no window: cannot load SDL2: ") + (why ? why : kLibrary);
-      return;
-    }
+    void* handle = detail::openLibrary(kLibrary, "SDL2", failure);
+    if (!handle) return;
     SdlFunctions loaded;
-#define SPINORA_SDL_RESOLVE(name)                                                  \
-  loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));         \
-  if (!loaded.name) {                                                              \
-    failure = std::string("no window: ") + kLibrary + " has no function " + #name; \
-    return;                                                                        \
-  }
+#define SPINORA_SDL_RESOLVE(name)                                                                  \
+  loaded.name =                                                                                    \
+      reinterpret_cast<decltype(&::name)>(detail::findFunction(handle, kLibrary, #name, failure)); \
+  if (!loaded.name) return;
     SPINORA_SDL_FUNCTIONS(SPINORA_SDL_RESOLVE)
 #undef SPINORA_SDL_RESOLVE
     functions = loaded;  // stays open for the rest of the run
   });
-  if (!failure.empty()) throw GlUnavailable(failure);
+  if (!failure.empty()) throw GlUnavailable("no window: " + failure);
   return functions;
 }
 

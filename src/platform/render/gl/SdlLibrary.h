@@ -1,7 +1,8 @@
 #pragma once
-// SDL2, opened when the first window opens. The host links no SDL2: a headless run (the sample
-// run, tests, benchmarks) never loads it and the forty-odd shared objects it depends on (display
-// servers, sound servers, codecs). The functions the window uses are resolved once, all or none.
+// SDL2, opened when the first window opens (LibraryLoader.h). The host links no SDL2: a headless
+// run (the sample run, tests, benchmarks) never loads it and the forty-odd shared objects it
+// depends on (display servers, sound servers, codecs). The functions the window uses are resolved
+// once, all or none.
 #include <SDL.h>
 
 namespace platform::render::gl {

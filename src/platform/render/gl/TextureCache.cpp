@@ -1,7 +1,5 @@
 #include "platform/render/gl/TextureCache.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/Log.h"
+#include "platform/render/gl/GlesLibrary.h"
 
 namespace platform::render::gl {
 
@@ -19,7 +18,7 @@ constexpr const char* kLimitVariable = "SPINORA_MAX_TEXTURE_SIZE";
 // The driver's limit, lowered by the environment's.
 int32_t sideLimit() {
   GLint driver = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driver);
+  gles().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driver);
   const char* text = std::getenv(kLimitVariable);
   if (!text || !*text) return driver;
   const std::string_view v(text);
@@ -38,18 +37,18 @@ int32_t sideLimit() {
 TextureCache::TextureCache() {
   maxSize_ = sideLimit();
   const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gles().glGenTextures(1, &white_);
+  gles().glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+  gles().glBindTexture(GL_TEXTURE_2D, white_);
+  gles().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gles().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gles().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 TextureCache::~TextureCache() {
   for (auto& [key, e] : entries_)
-    if (e.id) glDeleteTextures(1, &e.id);
-  glDeleteTextures(1, &white_);
+    if (e.id) gles().glDeleteTextures(1, &e.id);
+  gles().glDeleteTextures(1, &white_);
 }
 
 uint32_t TextureCache::get(const Texture* t) {
@@ -80,24 +79,24 @@ void TextureCache::upload(Entry& e, const Texture2D& t) {
     return;
   }
   e.refused = false;
-  if (!e.id) glGenTextures(1, &e.id);
+  if (!e.id) gles().glGenTextures(1, &e.id);
   // Uploads use a unit of their own, so that they never replace a texture bound for drawing.
-  glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-  glBindTexture(GL_TEXTURE_2D, e.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gles().glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+  gles().glBindTexture(GL_TEXTURE_2D, e.id);
+  gles().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Texture rows are kept bottom first, which is the order the driver takes them in.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               t.pixels().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gles().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
+                      GL_UNSIGNED_BYTE, t.pixels().data());
+  gles().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gles().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gles().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gles().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 void TextureCache::collect() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.texture->destroyed()) {
-      if (it->second.id) glDeleteTextures(1, &it->second.id);
+      if (it->second.id) gles().glDeleteTextures(1, &it->second.id);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/render/gl/GlesLibrary.h"
 #include "platform/render/gl/SdlLibrary.h"
 
 namespace platform::render::gl {
@@ -27,6 +28,7 @@ Window::Window(const std::string& title, int32_t width, int32_t height) {
   // No display and no driver asked for: say so before SDL tries its drivers (and prints of them).
   if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
     throw GlUnavailable("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+  gles();  // the drawing's functions, opened before any window exists to be closed on failure
   if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0)
     throw GlUnavailable(std::string("no window: ") + sdl().SDL_GetError());
   // Without a display SDL falls back to drivers that show nothing; unless asked for by name
