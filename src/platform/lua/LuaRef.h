@@ -11,6 +11,9 @@ namespace platform::lua::detail {
 // Shared by the environment and its handles; L is cleared when the environment closes.
 struct EnvState {
   lua_State* L = nullptr;
+  // The stack index of the message handler a broadcast of script calls left for them (see
+  // ScriptCallScope.h), with room for a call's arguments reserved above it; 0 when none.
+  int broadcastHandler = 0;
 };
 
 struct RefSlot {

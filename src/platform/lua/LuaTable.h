@@ -185,29 +185,45 @@ inline lua_State* liveStateOrThrow(const RefSlot* slot, const std::string& name)
 }
 
 // The frame of one call from the host into a script function: checks the environment, pushes
-// the message handler and the function, and restores the stack when it leaves.
+// the message handler and the function, and restores the stack when it leaves. Inside a broadcast
+// of script calls (ScriptCallScope.h) it uses the broadcast's handler instead of pushing its own,
+// when the stack stands where the broadcast left it and that slot holds the handler (a call made
+// from deeper inside a script sees other slots and pushes its own).
 class CallFrame {
  public:
   CallFrame(const RefSlot* function, int argCount, const std::string& name)
       : L(liveStateOrThrow(function, name)), base_(lua_gettop(L)) {
-    reserveStack(L, argCount + 4);
-    pushMessageHandler(L);
+    const int shared = function->env->broadcastHandler;
+    if (shared != 0 && base_ == shared && argCount <= kBroadcastArguments &&
+        lua_tocfunction(L, shared) == messageHandler) {
+      handler_ = shared;
+    } else {
+      reserveStack(L, argCount + 4);
+      pushMessageHandler(L);
+      handler_ = base_ + 1;
+    }
     lua_rawgeti(L, LUA_REGISTRYINDEX, function->ref);
   }
-  ~CallFrame() { lua_settop(L, base_); }
+  ~CallFrame() {
+    if (!balanced_) lua_settop(L, base_);
+  }
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
   // Calls with the pushed arguments; throws ScriptError when the script raises an error.
   void call(int argCount, int resultCount) {
-    const int status = lua_pcall(L, argCount, resultCount, base_ + 1);
+    const int status = lua_pcall(L, argCount, resultCount, handler_);
     if (status != LUA_OK) throw takeError(L, status);
+    // Without results, a call on the broadcast's handler leaves the stack where it found it.
+    balanced_ = resultCount == 0 && handler_ == base_;
   }
-  int firstResult() const { return base_ + 2; }
+  int firstResult() const { return handler_ + 1; }
 
   lua_State* const L;
 
  private:
   int base_;
+  int handler_;
+  bool balanced_ = false;
 };
 
 template <class R>
