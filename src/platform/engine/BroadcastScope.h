@@ -13,7 +13,7 @@ namespace platform::engine {
 
 class BroadcastScope {
  public:
-  // What enter keeps for the matching leave (runs may nest: a phase call can tick an engine).
+  // What enter keeps for the matching leave (runs may nest: a phase call may start a broadcast).
   struct Frame {
     std::shared_ptr<void> state;
     int previous = 0;
