@@ -1,5 +1,6 @@
 // Script-bound components in the frame tick, in the same run:
-//   UpdateFrame_Bound:    one engine frame over 10,000 BaseUpdateLuaBehaviour components whose
+// The argument is the number of components (1,000 and 10,000, so that growth shows).
+//   UpdateFrame_Bound:    one engine frame over N BaseUpdateLuaBehaviour components whose
 //                         tables have "update"
 //   UpdateFrame_PlainC:   the baseline: a plain C API loop calling the same functions with the
 //                         same tables, lua_pcall(table, number); the goal is Bound/PlainC <= 1.2
@@ -7,7 +8,7 @@
 //                         host-to-script call has (it keeps a traceback of an error)
 //   NoFunctionsFrame:     the same frame where the tables have no functions; allocations per frame
 //                         (goal zero), and its time against
-//   NoHandlersFrame:      an engine frame over 10,000 components without any frame handler
+//   NoHandlersFrame:      an engine frame over N components without any frame handler
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -22,12 +23,11 @@ using platform::lua::LuaEnv;
 
 namespace {
 
-constexpr int kComponents = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Builds `tables` (each with or without the shared "update") and binds each to a new object.
-void bindAll(LuaEnv& env, bool withUpdate) {
-  env.run(std::string("N, withUpdate = ") + std::to_string(kComponents) + ", " +
+void bindAll(LuaEnv& env, int64_t count, bool withUpdate) {
+  env.run(std::string("N, withUpdate = ") + std::to_string(count) + ", " +
               (withUpdate ? "true" : "false") + R"(
     local function update(self, dt) self.n = self.n + dt end
     tables = {}
@@ -45,13 +45,13 @@ void frameCounters(benchmark::State& state, uint64_t allocationsBefore, int64_t 
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::allocationCount() - allocationsBefore) /
       static_cast<double>(frames);
-  state.SetItemsProcessed(frames * kComponents);
+  state.SetItemsProcessed(frames * state.range(0));
 }
 
 void UpdateFrame_Bound(benchmark::State& state) {
   LuaEnv env;
   Engine engine;
-  bindAll(env, true);
+  bindAll(env, state.range(0), true);
   for (int i = 0; i < 3; ++i) engine.tick(kFrame);  // starts run, phase lists settle
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
@@ -61,7 +61,7 @@ void UpdateFrame_Bound(benchmark::State& state) {
   }
   frameCounters(state, before, frames);
 }
-BENCHMARK(UpdateFrame_Bound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateFrame_Bound)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The functions and tables of the bound frame, as registry references.
 struct PlainCalls {
@@ -70,7 +70,8 @@ struct PlainCalls {
 PlainCalls plainCalls(lua_State* L) {
   PlainCalls out;
   lua_getglobal(L, "tables");
-  for (int i = 1; i <= kComponents; ++i) {
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, -1));
+  for (lua_Integer i = 1; i <= n; ++i) {
     lua_rawgeti(L, -1, i);
     lua_getfield(L, -1, "update");
     out.functions.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
@@ -83,11 +84,11 @@ PlainCalls plainCalls(lua_State* L) {
 void UpdateFrame_PlainC(benchmark::State& state) {
   LuaEnv env;
   Engine engine;
-  bindAll(env, true);
+  bindAll(env, state.range(0), true);
   lua_State* L = env.state();
   const PlainCalls calls = plainCalls(L);
   for (auto _ : state) {
-    for (int i = 0; i < kComponents; ++i) {
+    for (size_t i = 0; i < calls.functions.size(); ++i) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, calls.functions[i]);
       lua_rawgeti(L, LUA_REGISTRYINDEX, calls.tables[i]);
       lua_pushnumber(L, kFrame);
@@ -97,9 +98,9 @@ void UpdateFrame_PlainC(benchmark::State& state) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * kComponents);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(UpdateFrame_PlainC)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateFrame_PlainC)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int tracebackHandler(lua_State* L) {
   luaL_traceback(L, L, lua_tostring(L, 1), 1);
@@ -109,11 +110,11 @@ int tracebackHandler(lua_State* L) {
 void UpdateFrame_PlainCWithTraceback(benchmark::State& state) {
   LuaEnv env;
   Engine engine;
-  bindAll(env, true);
+  bindAll(env, state.range(0), true);
   lua_State* L = env.state();
   const PlainCalls calls = plainCalls(L);
   for (auto _ : state) {
-    for (int i = 0; i < kComponents; ++i) {
+    for (size_t i = 0; i < calls.functions.size(); ++i) {
       lua_pushcfunction(L, tracebackHandler);
       lua_rawgeti(L, LUA_REGISTRYINDEX, calls.functions[i]);
       lua_rawgeti(L, LUA_REGISTRYINDEX, calls.tables[i]);
@@ -125,14 +126,14 @@ void UpdateFrame_PlainCWithTraceback(benchmark::State& state) {
       lua_pop(L, 1);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kComponents);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(UpdateFrame_PlainCWithTraceback)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateFrame_PlainCWithTraceback)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void NoFunctionsFrame(benchmark::State& state) {
   LuaEnv env;
   Engine engine;
-  bindAll(env, false);
+  bindAll(env, state.range(0), false);
   for (int i = 0; i < 3; ++i) engine.tick(kFrame);
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
@@ -142,14 +143,14 @@ void NoFunctionsFrame(benchmark::State& state) {
   }
   frameCounters(state, before, frames);
 }
-BENCHMARK(NoFunctionsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NoFunctionsFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A component with no frame handler: the engine keeps it out of every per-frame phase.
 class Idle : public Component {};
 
 void NoHandlersFrame(benchmark::State& state) {
   Engine engine;
-  for (int i = 0; i < kComponents; ++i) SceneObject::create("o")->addComponent<Idle>();
+  for (int64_t i = 0; i < state.range(0); ++i) SceneObject::create("o")->addComponent<Idle>();
   for (int i = 0; i < 3; ++i) engine.tick(kFrame);
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
@@ -159,6 +160,6 @@ void NoHandlersFrame(benchmark::State& state) {
   }
   frameCounters(state, before, frames);
 }
-BENCHMARK(NoHandlersFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NoHandlersFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/lua/LuaTable.h"
+#include "platform/lua/ScriptCallScope.h"
 
 namespace GameLua {
 
@@ -73,6 +74,11 @@ class _LuaBehaviour : public platform::engine::Component {
   // The table and the handles go with the component: a table that holds its own component would
   // otherwise keep both alive for the life of the script environment.
   void onDestroy() override { dropScript(); }
+
+  // Runs of phase calls to script-bound components share one protected-call set-up.
+  const platform::engine::BroadcastScope* broadcastScope() const override {
+    return &platform::lua::scriptCallScope();
+  }
 
  protected:
   _LuaBehaviour() = default;

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/engine/BroadcastScope.h"
 #include "platform/engine/ClassDesc.h"
 #include "platform/engine/Object.h"
 
@@ -85,6 +86,9 @@ class Component : public Object {
   uint64_t creationOrder() const { return seq_; }
   uint32_t eventMask() const { return eventMask_; }
   bool started() const { return started_; }
+  // The bracket the engine puts around its phase calls to this component and to the components
+  // next to it in the phase that share it; none by default. Fixed for the component's class.
+  virtual const BroadcastScope* broadcastScope() const { return nullptr; }
 
  protected:
   // Components that cannot be switched off (transforms) refuse setEnabled(false).

@@ -14,9 +14,6 @@ namespace platform::engine {
 Engine* Engine::current_ = nullptr;
 
 namespace {
-bool bySeq(const Component* a, const Component* b) {
-  return a->creationOrder() < b->creationOrder();
-}
 constexpr int kMaxFixedStepsPerFrame = 100;
 
 // A transform goes with its object: only the object can be destroyed.
@@ -29,28 +26,42 @@ void refuseTransform(const Component& c) {
 // ---- PhaseList ------------------------------------------------------------------------------
 
 void Engine::PhaseList::add(Component* c) {
+  const Entry e{c, c->broadcastScope()};
   if (running_) {
-    pending_.push_back(c);
+    pending_.push_back(e);
     return;
   }
   settle();
-  items_.insert(std::lower_bound(items_.begin(), items_.end(), c, bySeq), c);
+  insertSorted(e);
+}
+
+void Engine::PhaseList::insertSorted(const Entry& e) {
+  const uint64_t seq = e.component->creationOrder();
+  items_.insert(
+      std::lower_bound(items_.begin(), items_.end(), seq,
+                       [](const Entry& x, uint64_t s) { return x.component->creationOrder() < s; }),
+      e);
 }
 
 void Engine::PhaseList::remove(Component* c) {
-  if (auto it = std::find(pending_.begin(), pending_.end(), c); it != pending_.end()) {
+  const auto holds = [c](const Entry& e) { return e.component == c; };
+  if (auto it = std::find_if(pending_.begin(), pending_.end(), holds); it != pending_.end()) {
     pending_.erase(it);
     return;
   }
   if (holes_) {
-    // Holes break the ordering by pointer; search linearly (only while a phase runs).
-    if (auto it = std::find(items_.begin(), items_.end(), c); it != items_.end()) *it = nullptr;
+    // Holes break the ordering by creation; search linearly (only while a phase runs).
+    if (auto it = std::find_if(items_.begin(), items_.end(), holds); it != items_.end())
+      it->component = nullptr;
     return;
   }
-  auto it = std::lower_bound(items_.begin(), items_.end(), c, bySeq);
-  if (it == items_.end() || *it != c) return;
+  const uint64_t seq = c->creationOrder();
+  auto it = std::lower_bound(items_.begin(), items_.end(), seq, [](const Entry& x, uint64_t s) {
+    return x.component->creationOrder() < s;
+  });
+  if (it == items_.end() || it->component != c) return;
   if (running_) {
-    *it = nullptr;
+    it->component = nullptr;
     holes_ = true;
   } else {
     items_.erase(it);
@@ -60,21 +71,31 @@ void Engine::PhaseList::remove(Component* c) {
 template <class Fn>
 void Engine::PhaseList::run(Fn&& fn) {
   running_ = true;
+  const BroadcastScope* open = nullptr;
+  BroadcastScope::Frame frame;
   const size_t n = items_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = items_[i]) fn(*c);
+  for (size_t i = 0; i < n; ++i) {
+    const Entry e = items_[i];
+    if (!e.component) continue;
+    if (e.scope != open) {
+      if (open) open->leave(frame);
+      open = e.scope;
+      if (open) open->enter(frame);
+    }
+    fn(*e.component);
+  }
+  if (open) open->leave(frame);
   running_ = false;
   settle();
 }
 
 void Engine::PhaseList::settle() {
   if (holes_) {
-    items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+    std::erase_if(items_, [](const Entry& e) { return !e.component; });
     holes_ = false;
   }
   if (!pending_.empty()) {
-    for (Component* c : pending_)
-      items_.insert(std::lower_bound(items_.begin(), items_.end(), c, bySeq), c);
+    for (const Entry& e : pending_) insertSorted(e);
     pending_.clear();
   }
 }

@@ -132,7 +132,8 @@ class Engine {
 
  private:
   // Components of one per-frame phase, in creation order. Changes made while the phase runs take
-  // effect after it, so that a phase visits a stable list without copying it.
+  // effect after it, so that a phase visits a stable list without copying it. Each entry keeps
+  // its component's broadcast scope; a run of consecutive calls sharing one is bracketed by it.
   class PhaseList {
    public:
     void add(Component* c);
@@ -142,9 +143,14 @@ class Engine {
     size_t size() const { return items_.size(); }
 
    private:
+    struct Entry {
+      Component* component;  // null: a hole left by a removal while the phase runs
+      const BroadcastScope* scope;
+    };
     void settle();
-    std::vector<Component*> items_;
-    std::vector<Component*> pending_;
+    void insertSorted(const Entry& e);
+    std::vector<Entry> items_;
+    std::vector<Entry> pending_;
     bool running_ = false;
     bool holes_ = false;
   };

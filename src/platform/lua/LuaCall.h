@@ -23,6 +23,9 @@ class StackGuard {
 };
 
 int messageHandler(lua_State* L);
+// The arguments a call on a broadcast's message handler may push; the broadcast reserves the
+// stack for them (and for the function and a result) once.
+inline constexpr int kBroadcastArguments = 16;
 // Pushes the message handler that keeps a traceback of the error.
 inline void pushMessageHandler(lua_State* L) {
   lua_pushcfunction(L, messageHandler);

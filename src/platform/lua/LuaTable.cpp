@@ -44,25 +44,25 @@ void pushObjectRef(lua_State* L, eng::Object* object) {
   pushObject(L, object);
 }
 
-void noFunction(const RefSlot* slot, const std::string& name) {
-  if (!slot) throw ScriptError("no function '" + name + "' to call");
+void noFunction(const EnvState* env, const std::string& name) {
+  if (!env) throw ScriptError("no function '" + name + "' to call");
   throw ScriptError("script environment closed");
 }
 
 }  // namespace detail
 
 void LuaTable::pushSlow(lua_State* L) const {
-  if (slot_)
-    detail::pushRef(L, *slot_);
+  if (slot())
+    detail::pushRef(L, *slot());
   else
     lua_pushnil(L);
 }
 
 bool LuaTable::sameAs(const LuaTable& other) const {
-  if (!slot_ || !other.slot_) return !slot_ && !other.slot_;
-  if (slot_ == other.slot_) return true;
+  if (!slot() || !other.slot()) return !slot() && !other.slot();
+  if (slot() == other.slot()) return true;
   lua_State* L = state();
-  if (other.slot_->env->L != L) return false;
+  if (other.slot()->env->L != L) return false;
   detail::StackGuard guard(L);
   detail::reserveStack(L, 2);
   push(L);
@@ -71,8 +71,8 @@ bool LuaTable::sameAs(const LuaTable& other) const {
 }
 
 lua_State* LuaTable::state() const {
-  if (!slot_) throw ScriptError("no table");
-  lua_State* L = detail::liveState(*slot_);
+  if (!slot()) throw ScriptError("no table");
+  lua_State* L = detail::liveState(*slot());
   detail::reserveStack(L, 4);
   return L;
 }

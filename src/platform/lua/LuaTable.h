@@ -33,15 +33,15 @@ class LuaTable {
   LuaTable() = default;  // none
   explicit LuaTable(std::shared_ptr<detail::RefSlot> slot) : slot_(std::move(slot)) {}
 
-  explicit operator bool() const { return slot_ != nullptr; }
+  explicit operator bool() const { return slot_.env() != nullptr; }
   // Pushes the table (nil for none) onto L, which must be the table's environment.
   void push(lua_State* L) const {
-    if (slot_ && slot_->env->L == L)
-      lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
+    if (const detail::EnvState* env = slot_.env(); env && env->L == L)
+      lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.ref());
     else
       pushSlow(L);
   }
-  const std::shared_ptr<detail::RefSlot>& slot() const { return slot_; }
+  const std::shared_ptr<detail::RefSlot>& slot() const { return slot_.shared(); }
   // The same Lua table (not merely the same handle).
   bool sameAs(const LuaTable& other) const;
 
@@ -84,7 +84,7 @@ class LuaTable {
   // A function handle on table[name] looked up with ordinary indexing.
   std::shared_ptr<detail::RefSlot> indexedFunctionSlot(std::string_view name) const;
 
-  std::shared_ptr<detail::RefSlot> slot_;
+  detail::SlotHold slot_;
 };
 
 }  // namespace platform::lua
@@ -178,36 +178,52 @@ struct Marshal<eng::Ref<T>> {
   }
 };
 
-[[noreturn]] void noFunction(const RefSlot* slot, const std::string& name);
-inline lua_State* liveStateOrThrow(const RefSlot* slot, const std::string& name) {
-  if (!slot || !slot->env->L) noFunction(slot, name);
-  return slot->env->L;
+[[noreturn]] void noFunction(const EnvState* env, const std::string& name);
+inline lua_State* liveStateOrThrow(const EnvState* env, const std::string& name) {
+  if (!env || !env->L) noFunction(env, name);
+  return env->L;
 }
 
 // The frame of one call from the host into a script function: checks the environment, pushes
-// the message handler and the function, and restores the stack when it leaves.
+// the message handler and the function, and restores the stack when it leaves. Inside a broadcast
+// of script calls (ScriptCallScope.h) it uses the broadcast's handler instead of pushing its own,
+// when the stack stands where the broadcast left it and that slot holds the handler (a call made
+// from deeper inside a script sees other slots and pushes its own).
 class CallFrame {
  public:
-  CallFrame(const RefSlot* function, int argCount, const std::string& name)
-      : L(liveStateOrThrow(function, name)), base_(lua_gettop(L)) {
-    reserveStack(L, argCount + 4);
-    pushMessageHandler(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, function->ref);
+  CallFrame(const SlotHold& function, int argCount, const std::string& name)
+      : L(liveStateOrThrow(function.env(), name)), base_(lua_gettop(L)) {
+    const int shared = function.env()->broadcastHandler;
+    if (shared != 0 && base_ == shared && argCount <= kBroadcastArguments &&
+        lua_tocfunction(L, shared) == messageHandler) {
+      handler_ = shared;
+    } else {
+      reserveStack(L, argCount + 4);
+      pushMessageHandler(L);
+      handler_ = base_ + 1;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, function.ref());
   }
-  ~CallFrame() { lua_settop(L, base_); }
+  ~CallFrame() {
+    if (!balanced_) lua_settop(L, base_);
+  }
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
   // Calls with the pushed arguments; throws ScriptError when the script raises an error.
   void call(int argCount, int resultCount) {
-    const int status = lua_pcall(L, argCount, resultCount, base_ + 1);
+    const int status = lua_pcall(L, argCount, resultCount, handler_);
     if (status != LUA_OK) throw takeError(L, status);
+    // Without results, a call on the broadcast's handler leaves the stack where it found it.
+    balanced_ = resultCount == 0 && handler_ == base_;
   }
-  int firstResult() const { return base_ + 2; }
+  int firstResult() const { return handler_ + 1; }
 
   lua_State* const L;
 
  private:
   int base_;
+  int handler_;
+  bool balanced_ = false;
 };
 
 template <class R>
@@ -240,12 +256,12 @@ class LuaFunction<R(Args...)> {
   LuaFunction(std::shared_ptr<detail::RefSlot> slot, std::string name)
       : slot_(std::move(slot)), name_(std::move(name)) {}
 
-  explicit operator bool() const { return slot_ != nullptr; }
+  explicit operator bool() const { return slot_.env() != nullptr; }
   const std::string& name() const { return name_; }
-  const std::shared_ptr<detail::RefSlot>& slot() const { return slot_; }
+  const std::shared_ptr<detail::RefSlot>& slot() const { return slot_.shared(); }
 
   R operator()(const Args&... args) const {
-    detail::CallFrame frame(slot_.get(), static_cast<int>(sizeof...(Args)), name_);
+    detail::CallFrame frame(slot_, static_cast<int>(sizeof...(Args)), name_);
     (detail::Marshal<std::remove_cvref_t<Args>>::push(frame.L, args), ...);
     frame.call(static_cast<int>(sizeof...(Args)), std::is_void_v<R> ? 0 : 1);
     if constexpr (!std::is_void_v<R>)
@@ -253,7 +269,7 @@ class LuaFunction<R(Args...)> {
   }
 
  private:
-  std::shared_ptr<detail::RefSlot> slot_;
+  detail::SlotHold slot_;
   std::string name_;  // "Main.init", for messages
 };
 

@@ -73,6 +73,35 @@ TEST_F(Handles, TypedFunctions) {
   EXPECT_EQ(lua_gettop(env.state()), 0);
 }
 
+// A handle keeps what pushing its value needs beside the shared slot: a moved-from handle must
+// be none (pushing nil, calling failing), not a stale copy of what it held.
+TEST_F(Handles, AMovedFromHandleIsNoneAndTheHandleMovedToHoldsTheValue) {
+  run("T = {k = 1}; function id(x) return x end");
+  lua_State* L = env.state();
+  LuaTable t = *env.global("T");
+  LuaTable moved(std::move(t));
+  LuaTable assigned = env.newTable();
+  assigned = std::move(moved);
+  for (const LuaTable* none : {&t, &moved}) {
+    EXPECT_FALSE(*none);
+    none->push(L);
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_pop(L, 1);
+  }
+  EXPECT_TRUE(assigned.sameAs(*env.global("T")));
+  EXPECT_EQ(assigned.get<int32_t>("k"), 1);
+
+  auto f = *env.globals().function<int32_t(int32_t)>("id");
+  auto g(std::move(f));
+  decltype(g) h;
+  h = std::move(g);
+  EXPECT_FALSE(f);
+  EXPECT_FALSE(g);
+  EXPECT_THROW(g(1), ScriptError);
+  EXPECT_EQ(h(3), 3);
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(Handles, FlagResultsAreLuaTruth) {
   struct Case {
     const char* body;
