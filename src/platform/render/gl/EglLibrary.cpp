@@ -1,6 +1,5 @@
 #include "platform/render/gl/EglLibrary.h"
 
-#include <mutex>
 #include <string>
 
 #include "platform/render/gl/GlError.h"
@@ -9,27 +8,22 @@
 namespace platform::render::gl {
 
 namespace {
-constexpr const char* kLibrary = "libEGL.so.1";
+
+const detail::OpenedLibrary<EglFunctions>& library() {
+  return detail::openOnce<EglFunctions>(
+      "libEGL.so.1", "EGL",
+      [](void* handle, const char* file, EglFunctions& found, std::string& failure) {
+        SPINORA_EGL_FUNCTIONS(SPINORA_RESOLVE_FUNCTION)
+        return true;
+      });
+}
+
 }  // namespace
 
 const EglFunctions& egl() {
-  static EglFunctions functions;
-  static std::string failure;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    void* handle = detail::openLibrary(kLibrary, "EGL", failure);
-    if (!handle) return;
-    EglFunctions loaded;
-#define SPINORA_EGL_RESOLVE(name)                                                                  \
-  loaded.name =                                                                                    \
-      reinterpret_cast<decltype(&::name)>(detail::findFunction(handle, kLibrary, #name, failure)); \
-  if (!loaded.name) return;
-    SPINORA_EGL_FUNCTIONS(SPINORA_EGL_RESOLVE)
-#undef SPINORA_EGL_RESOLVE
-    functions = loaded;  // stays open for the rest of the run
-  });
-  if (!failure.empty()) throw GlUnavailable("no OpenGL ES 3 drawing: " + failure);
-  return functions;
+  const auto& opened = library();
+  if (!opened.failure.empty()) throw GlUnavailable("no OpenGL ES 3 drawing: " + opened.failure);
+  return opened.functions;
 }
 
 }  // namespace platform::render::gl

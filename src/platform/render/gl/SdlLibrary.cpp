@@ -1,6 +1,5 @@
 #include "platform/render/gl/SdlLibrary.h"
 
-#include <mutex>
 #include <string>
 
 #include "platform/render/gl/GlError.h"
@@ -9,27 +8,22 @@
 namespace platform::render::gl {
 
 namespace {
-constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+
+const detail::OpenedLibrary<SdlFunctions>& library() {
+  return detail::openOnce<SdlFunctions>(
+      "libSDL2-2.0.so.0", "SDL2",
+      [](void* handle, const char* file, SdlFunctions& found, std::string& failure) {
+        SPINORA_SDL_FUNCTIONS(SPINORA_RESOLVE_FUNCTION)
+        return true;
+      });
+}
+
 }  // namespace
 
 const SdlFunctions& sdl() {
-  static SdlFunctions functions;
-  static std::string failure;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    void* handle = detail::openLibrary(kLibrary, "SDL2", failure);
-    if (!handle) return;
-    SdlFunctions loaded;
-#define SPINORA_SDL_RESOLVE(name)                                                                  \
-  loaded.name =                                                                                    \
-      reinterpret_cast<decltype(&::name)>(detail::findFunction(handle, kLibrary, #name, failure)); \
-  if (!loaded.name) return;
-    SPINORA_SDL_FUNCTIONS(SPINORA_SDL_RESOLVE)
-#undef SPINORA_SDL_RESOLVE
-    functions = loaded;  // stays open for the rest of the run
-  });
-  if (!failure.empty()) throw GlUnavailable("no window: " + failure);
-  return functions;
+  const auto& opened = library();
+  if (!opened.failure.empty()) throw GlUnavailable("no window: " + opened.failure);
+  return opened.functions;
 }
 
 }  // namespace platform::render::gl
