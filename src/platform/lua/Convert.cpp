@@ -66,7 +66,7 @@ std::string Where::describe() const {
 std::string typeNameAt(lua_State* L, int idx) {
   if (ObjectBox* box = toObjectBox(L, idx)) {
     if (!box->object) return "released object";
-    const std::string& cls = box->object->classDesc().fullName;
+    const std::string& cls = box->cls->fullName;
     return box->object->destroyed() ? "destroyed " + cls : cls;
   }
   if (ValueBox* v = toValueBox(L, idx)) return valueKindName(v->kind);
@@ -143,7 +143,7 @@ eng::Object* readObject(lua_State* L, int idx, const eng::ClassDesc& cls, const 
   ObjectBox* box = toObjectBox(L, idx);
   if (!box) wrongType(L, idx, cls.fullName, where);
   if (!box->object || box->object->destroyed()) return nullptr;
-  if (!box->object->classDesc().derivesFrom(cls)) wrongType(L, idx, cls.fullName, where);
+  if (!box->cls->derivesFrom(cls)) wrongType(L, idx, cls.fullName, where);
   return box->object;
 }
 
@@ -432,7 +432,7 @@ int matchScore(lua_State* L, int idx, const TypeDesc& t) {
       ObjectBox* box = toObjectBox(L, idx);
       if (!box) return 0;
       if (!box->object || box->object->destroyed()) return 1;  // reads as none
-      const eng::ClassDesc& dyn = box->object->classDesc();
+      const eng::ClassDesc& dyn = *box->cls;
       if (&dyn == t.cls()) return kExact;
       return dyn.derivesFrom(*t.cls()) ? kExact - 1 : 0;
     }

@@ -509,7 +509,7 @@ int instanceToString(lua_State* L) {
   ObjectBox* box = toObjectBox(L, 1);
   std::string text = "released object";
   if (box && box->object) {
-    text = box->object->classDesc().fullName + ": " + box->object->name();
+    text = box->cls->fullName + ": " + box->object->name();
     if (box->object->destroyed()) text += " (destroyed)";
   }
   lua_pushlstring(L, text.data(), text.size());

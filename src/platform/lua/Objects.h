@@ -13,7 +13,7 @@ namespace eng = platform::engine;
 struct ObjectBox {
   const void* tag;
   eng::Object* object;        // retained; null once the userdata was finalised
-  const eng::ClassDesc* cls;  // the object's class, kept so that a check of self calls nothing
+  const eng::ClassDesc* cls;  // the object's class, kept so that type checks call nothing
 };
 extern const char kObjectTag;
 
